@@ -1,0 +1,52 @@
+# Third-party libraries, all from Debian packages. Nothing is downloaded.
+#
+# em++ does not search /usr/include, so on the web the header-only packages (nlohmann-json,
+# stb) are linked into a build-local include folder; everything else the web needs (GLFW,
+# WebGL 2, OpenAL) is built into emscripten.
+
+if(EMSCRIPTEN)
+    set(_sysinc "${CMAKE_BINARY_DIR}/sysinclude")
+    file(MAKE_DIRECTORY "${_sysinc}")
+    foreach(dir nlohmann stb)
+        if(NOT EXISTS "/usr/include/${dir}")
+            message(FATAL_ERROR "/usr/include/${dir} is missing: install nlohmann-json3-dev and libstb-dev")
+        endif()
+        if(NOT EXISTS "${_sysinc}/${dir}")
+            file(CREATE_LINK "/usr/include/${dir}" "${_sysinc}/${dir}" SYMBOLIC)
+        endif()
+    endforeach()
+    add_library(rumblox_json INTERFACE)
+    target_include_directories(rumblox_json SYSTEM INTERFACE "${_sysinc}")
+    add_library(rumblox_stb INTERFACE)
+    target_include_directories(rumblox_stb SYSTEM INTERFACE "${_sysinc}")
+else()
+    find_package(nlohmann_json 3.10 REQUIRED)
+    add_library(rumblox_json INTERFACE)
+    target_link_libraries(rumblox_json INTERFACE nlohmann_json::nlohmann_json)
+    if(NOT EXISTS "/usr/include/stb/stb_truetype.h")
+        message(FATAL_ERROR "stb headers missing: install libstb-dev")
+    endif()
+    # Header-only use: the implementations are compiled in our own sources, as on the web.
+    add_library(rumblox_stb INTERFACE)
+
+    find_package(SQLite3 REQUIRED)
+    find_package(CURL REQUIRED)
+    find_package(Threads REQUIRED)
+    if(RUMBLOX_WINDOW)
+        find_package(PkgConfig REQUIRED)
+        pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3>=3.3)
+        pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+        find_package(OpenAL REQUIRED)
+    endif()
+    if(RUMBLOX_TESTS)
+        find_package(GTest REQUIRED)
+    endif()
+    if(RUMBLOX_BENCH)
+        find_package(benchmark REQUIRED)
+    endif()
+endif()
+
+set(RUMBLOX_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+if(RUMBLOX_WINDOW AND NOT EXISTS "${RUMBLOX_FONT}")
+    message(FATAL_ERROR "${RUMBLOX_FONT} is missing: install fonts-dejavu-core")
+endif()
