@@ -1,0 +1,127 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+
+namespace {
+std::vector<Animator*>& Registry() {
+    static std::vector<Animator*> all;
+    return all;
+}
+}  // namespace
+
+Animator::Animator() {
+    Registry().push_back(this);
+}
+Animator::~Animator() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+AnimationState& Animator::AddState(AnimationState s) {
+    std::sort(s.events.begin(), s.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    // Only the vector may reallocate: remember the current state by name.
+    std::string cur = current_ ? current_->name : std::string();
+    states_.push_back(std::move(s));
+    if (!cur.empty()) current_ = FindState(cur);
+    return states_.back();
+}
+
+bool Animator::HasState(const std::string& name) const {
+    return FindState(name) != nullptr;
+}
+
+const AnimationState* Animator::FindState(const std::string& name) const {
+    for (auto& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void Animator::Play(const std::string& state) {
+    const AnimationState* s = FindState(state);
+    if (!s) return;
+    current_ = s;
+    time_ = 0;
+    loops_ = 0;
+    fresh_ = true;
+}
+
+float Animator::GetClipLength(const std::string& state) const {
+    const AnimationState* s = FindState(state);
+    return s ? s->length : 0;
+}
+
+float Animator::normalizedTime() const {
+    if (!current_ || current_->length <= 0) return 0;
+    return static_cast<float>(loops_) + time_ / current_->length;
+}
+
+void Animator::OnEnable() {
+    // A re-enabled figure (a pooled unit) starts again in its default state.
+    if (const AnimationState* s = FindState(defaultState)) {
+        current_ = s;
+        time_ = 0;
+        loops_ = 0;
+        fresh_ = false;
+    }
+}
+
+void Animator::Fire(float from, float to, bool includeFrom) {
+    // The state may change inside an event: stop firing the old clip's events then.
+    const AnimationState* s = current_;
+    for (size_t i = 0; i < s->events.size(); ++i) {
+        float t = s->events[i].time;
+        if ((t > from || (includeFrom && t == from)) && t <= to) {
+            const std::string& fn = s->events[i].function;
+            auto& comps = gameObject->components();
+            for (size_t c = 0; c < comps.size(); ++c)
+                if (comps[c]->isActiveAndEnabled()) comps[c]->OnAnimationEvent(fn);
+            if (current_ != s || !isActiveAndEnabled()) return;
+            if (time_ == 0 && fresh_) return;  // the event restarted this clip
+        }
+    }
+}
+
+void Animator::Advance(float dt) {
+    if (!current_) return;
+    const AnimationState* s = current_;
+    float from = time_;
+    bool includeFrom = fresh_;
+    fresh_ = false;
+    float to = from + dt * speed;
+    if (s->length <= 0) return;
+    if (!s->loop) {
+        float end = std::min(to, s->length);
+        if (from < s->length || includeFrom) Fire(from, end, includeFrom);
+        if (current_ == s && !fresh_) time_ = end;
+        return;
+    }
+    // Loop: fire up to the end, wrap, and fire again from 0 (one pass per completed loop).
+    while (to >= s->length && current_ == s && !fresh_) {
+        Fire(from, s->length, includeFrom);
+        if (current_ != s || fresh_) return;
+        to -= s->length;
+        from = 0;
+        ++loops_;
+        includeFrom = false;
+        time_ = 0;
+        // An event at exactly 0 belongs to the new loop.
+        for (auto& e : s->events)
+            if (e.time == 0) {
+                Fire(-1, 0, false);
+                break;
+            }
+        if (current_ != s || fresh_) return;
+    }
+    if (current_ != s || fresh_) return;
+    Fire(from, to, includeFrom);
+    if (current_ == s && !fresh_) time_ = to;
+}
+
+void Animator::UpdateAll(float dt) {
+    auto& r = Registry();
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i]->isActiveAndEnabled()) r[i]->Advance(dt);
+}

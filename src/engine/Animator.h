@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+struct AnimationEvent {
+    float time;            // seconds into the clip
+    std::string function;  // delivered to OnAnimationEvent of the components on this object
+};
+
+struct AnimationState {
+    std::string name;
+    float length = 1;  // seconds
+    bool loop = false;
+    std::vector<AnimationEvent> events;
+};
+
+// Named states with a clip length, a loop flag and timed events. Play switches at once and
+// from the start; events fire once each time the clip time crosses them (every loop for
+// looping clips). What a state looks like is up to the figure: posers read `stateName()` and
+// `time()` in LateUpdate.
+class Animator : public Component {
+public:
+    Animator();
+    ~Animator() override;
+    std::string defaultState = "Idle";
+    float speed = 1;
+
+    AnimationState& AddState(AnimationState s);
+    bool HasState(const std::string& name) const;
+    const AnimationState* FindState(const std::string& name) const;
+    void Play(const std::string& state);
+    float GetClipLength(const std::string& state) const;
+
+    const std::string& stateName() const { return current_ ? current_->name : empty_; }
+    float time() const { return time_; }  // seconds into the current state, wrapped for loops
+    float normalizedTime() const;         // loops count up past 1 like the usual engines
+    int loopCount() const { return loops_; }
+    bool IsName(const std::string& name) const { return stateName() == name; }
+    // The transition in progress on the first layer; states switch at once, so there is none.
+    const std::string& CurrentTransitionName() const { return empty_; }
+
+    void OnEnable() override;
+
+    static void UpdateAll(float dt);
+
+private:
+    void Advance(float dt);
+    void Fire(float from, float to, bool includeFrom);
+    std::vector<AnimationState> states_;
+    const AnimationState* current_ = nullptr;
+    float time_ = 0;
+    int loops_ = 0;
+    bool fresh_ = false;  // events at time 0 fire on the first update after Play
+    static inline const std::string empty_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+// Mono float samples, synthesised in code.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 22050;
+    std::vector<float> samples;
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+    }
+};
+
+// The sound output of a back end (OpenAL natively and on the web). Headless has none.
+class IAudioDevice {
+public:
+    virtual ~IAudioDevice() = default;
+    virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+};
+
+class Audio {
+public:
+    static void SetDevice(IAudioDevice* device) { device_ = device; }
+    static IAudioDevice* device() { return device_; }
+    // What was asked to play, device or not, so that tests and tools can hear a silent run.
+    static int playCount() { return playCount_; }
+    static const std::string& lastClip() { return lastClip_; }
+    static void Played(const AudioClip& clip, float volume);
+    static void ResetStats() {
+        playCount_ = 0;
+        lastClip_.clear();
+    }
+
+private:
+    static inline IAudioDevice* device_ = nullptr;
+    static inline int playCount_ = 0;
+    static inline std::string lastClip_;
+};
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    bool mute = false;
+    void Play() {
+        if (clip) PlayOneShot(clip.get(), 1);
+    }
+    // Overlaps whatever this source already plays.
+    void PlayOneShot(const AudioClip* c, float volumeScale = 1);
+};

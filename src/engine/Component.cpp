@@ -1,0 +1,45 @@
+#include "engine/Component.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+Transform* Component::transform() const {
+    return &gameObject->transform;
+}
+const std::string& Component::name() const {
+    return gameObject->name;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabledCalled_;
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (destroyed_ || !gameObject->activeInHierarchy() || !awoken_) return;
+    if (on && !enabledCalled_) {
+        enabledCalled_ = true;
+        if (!started_) Engine::QueueStart(this);
+        OnEnable();
+    } else if (!on && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    return Engine::StartRoutine(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineId id) {
+    Engine::StopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    Engine::StopRoutines(this);
+}
+void Component::Invoke(std::function<void()> fn, float seconds) {
+    Engine::Invoke(std::move(fn), seconds, this);
+}
+void Component::CancelInvoke() {
+    Engine::CancelInvokes(this);
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+// The frame loop and the world that owns every object. One Tick:
+//   pointer input -> pending Start calls -> fixed steps (FixedUpdate) -> UI events -> Update ->
+//   animators (clip events) -> LateUpdate -> routines -> tweens -> particles ->
+//   delayed calls and posted tasks -> deferred destruction -> scene load.
+// Rendering is the back end's business after Tick returns.
+class Engine {
+public:
+    static void Tick(float frameSeconds);
+    // Destroys every object and clears every registry, timers and time; tests start from here.
+    static void Reset();
+    static bool inTick() { return inTick_; }
+
+    // Delayed call on game time; with an owner it is cancelled when the owner is destroyed.
+    static void Invoke(std::function<void()> fn, float seconds, Component* owner = nullptr);
+    static void CancelInvokes(Component* owner);
+    // Main-thread task queue: safe to call from any thread; runs once, in the next frame.
+    static void Post(std::function<void()> fn);
+
+    // While a build is open, Awake/OnEnable of new components wait until EndBuild, so that
+    // builders can fill in fields after AddComponent. Builds nest.
+    static void BeginBuild();
+    static void EndBuild();
+
+    static const std::vector<GameObject*>& objects() { return objects_; }
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+        for (GameObject* o : objects_) {
+            if (!o || o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        for (GameObject* o : objects_) {
+            if (!o || o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    static int liveRoutineCount();
+
+    // Modules outside the engine (back ends, game statics) that must forget state on Reset.
+    using Hook = void (*)();
+    static void AddResetHook(Hook h) { resetHooks_.push_back(h); }
+
+    // Application lifecycle, forwarded by the back ends.
+    static void SendApplicationPause(bool paused);
+    static void SendApplicationQuit();
+
+    // Internal, used by GameObject / Component / SceneManager.
+    static RoutineId StartRoutine(Component* owner, Routine r);
+    static void StopRoutine(RoutineId id);
+    static void StopRoutines(Component* owner);
+    static void Register(GameObject* o);
+    static void Register(Component* c);
+    static void QueueAwake(Component* c);
+    static void QueueStart(Component* c);
+    static bool building() { return buildDepth_ > 0; }
+    static void QueueDestroy(GameObject* o) { destroyQueue_.push_back(o); }
+    // Immediate destruction (scene unload, Reset); inside a frame use GameObject::Destroy.
+    static void DestroyNow(GameObject* o);
+    static void DestroyPending();
+    static void KeepAlive(GameObject* o);
+    static uint32_t NextId() { return ++lastId_; }
+
+private:
+    struct RoutineSlot {
+        Routine::Handle handle;
+        Component* owner;
+        RoutineId id;
+        bool dead;
+        bool running;
+    };
+    struct Delayed {
+        double at;
+        uint64_t seq;
+        Component* owner;
+        std::function<void()> fn;
+    };
+    static void ResumeRoutines();
+    static void RunDelayed();
+    static void RunPosted();
+    static void CompactRegistries();
+    static void RunStarts();
+    template <class F>
+    static void ForEachLiveComponent(F&& f);
+
+    static inline std::vector<GameObject*> objects_;
+    static inline std::vector<std::unique_ptr<GameObject>> owned_;
+    static inline std::vector<Component*> components_;
+    static inline std::vector<RoutineSlot> routines_;
+    static inline std::vector<Delayed> delayed_;
+    static inline std::vector<Delayed> delayedScratch_;
+    static inline std::vector<std::function<void()>> posted_;
+    static inline std::vector<std::function<void()>> postedScratch_;
+    static inline std::mutex postedMutex_;
+    static inline std::vector<Component*> awakeQueue_;
+    static inline std::vector<Component*> startQueue_;
+    static inline std::vector<std::unique_ptr<GameObject>> graveyard_;
+    static inline std::vector<GameObject*> destroyQueue_;
+    static inline int buildDepth_ = 0;
+    static inline bool inTick_ = false;
+    static inline bool objectsDirty_ = false;
+    static inline uint32_t lastId_ = 0;
+    static inline RoutineId lastRoutineId_ = 0;
+    static inline uint64_t delayedSeq_ = 0;
+    static inline double fixedAccumulator_ = 0;
+    static inline int64_t resumingIndex_ = -1;
+    static inline std::vector<Hook> resetHooks_;
+};

@@ -1,0 +1,82 @@
+#include "engine/GameObject.h"
+
+#include "engine/Engine.h"
+
+GameObject* GameObject::Create(std::string name, Transform* parent, bool active) {
+    auto* o = new GameObject();
+    o->name = std::move(name);
+    o->activeSelf_ = active;
+    o->id_ = Engine::NextId();
+    Engine::Register(o);
+    if (parent) {
+        o->transform.parent_ = parent;
+        parent->children_.push_back(&o->transform);
+    }
+    return o;
+}
+
+void GameObject::Destroy(GameObject* obj) {
+    if (!obj || obj->pendingDestroy_) return;
+    struct Mark {
+        static void Rec(GameObject* o) {
+            o->pendingDestroy_ = true;
+            for (Transform* c : o->transform.children()) Rec(c->gameObject);
+        }
+    };
+    Mark::Rec(obj);
+    Engine::QueueDestroy(obj);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    for (GameObject* o : Engine::objects())
+        if (o && !o->pendingDestroy_ && o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+        if (!t->gameObject->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    OnHierarchyActiveMaybeChanged(was);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject = this;
+    components_.push_back(std::move(c));
+    Engine::Register(raw);
+    if (activeInHierarchy()) Engine::QueueAwake(raw);
+}
+
+void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now != wasActive) PropagateActivation(now);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    // Index loops: a hook may add components or children while we walk.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (nowActive) {
+            Engine::QueueAwake(c);
+        } else {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            Engine::StopRoutines(c);
+        }
+    }
+    for (size_t i = 0; i < transform.children().size(); ++i) {
+        GameObject* child = transform.children()[i]->gameObject;
+        if (child->activeSelf_ && child->activeInHierarchy() == nowActive)
+            child->PropagateActivation(nowActive);
+    }
+}

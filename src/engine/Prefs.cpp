@@ -1,0 +1,69 @@
+#include "engine/Prefs.h"
+
+#include <utility>
+
+#include "engine/Debug.h"
+
+const char* PrefKindName(PrefKind kind) {
+    switch (kind) {
+        case PrefKind::INT:
+            return "an integer";
+        case PrefKind::FLOAT:
+            return "a float";
+        case PrefKind::TEXT:
+            return "a text";
+    }
+    return "an unknown kind";
+}
+
+template <class T>
+T IPrefsStore::GetTyped(const std::string& key, T defaultValue) {
+    std::optional<PrefValue> stored = Read(key);
+    if (!stored) return defaultValue;
+    if (const T* v = std::get_if<T>(&*stored)) return *v;
+    // Logged once per key: the same bad value is usually read every frame or every level.
+    if (reportedMismatches_.insert(key).second) {
+        PrefKind wanted = KindOf(PrefValue(std::in_place_type<T>));
+        Debug::LogWarning("Prefs: key \"" + key + "\" holds " + PrefKindName(KindOf(*stored)) + ", read as " +
+                          PrefKindName(wanted) + "; using the default");
+    }
+    return defaultValue;
+}
+
+int32_t IPrefsStore::GetInt(const std::string& key, int32_t defaultValue) {
+    return GetTyped(key, defaultValue);
+}
+float IPrefsStore::GetFloat(const std::string& key, float defaultValue) {
+    return GetTyped(key, defaultValue);
+}
+std::string IPrefsStore::GetString(const std::string& key, const std::string& defaultValue) {
+    return GetTyped(key, defaultValue);
+}
+
+std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
+    values_[key] = value;
+}
+void MemoryPrefsStore::Delete(const std::string& key) {
+    values_.erase(key);
+}
+
+namespace {
+std::unique_ptr<IPrefsStore>& CurrentStore() {
+    static std::unique_ptr<IPrefsStore> store = std::make_unique<MemoryPrefsStore>();
+    return store;
+}
+}  // namespace
+
+IPrefsStore& PlayerPrefs::Store() {
+    return *CurrentStore();
+}
+
+std::unique_ptr<IPrefsStore> PlayerPrefs::SetStore(std::unique_ptr<IPrefsStore> store) {
+    if (!store) store = std::make_unique<MemoryPrefsStore>();
+    return std::exchange(CurrentStore(), std::move(store));
+}

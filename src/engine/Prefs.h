@@ -1,0 +1,91 @@
+// The persistent key-value store: typed int / float / text values under text keys, each read
+// with a default. A write takes effect at once and is durable when it returns (the store
+// commits it); Save() is only a checkpoint, so progress never depends on a clean quit.
+//
+// Back ends implement the four primitive operations; the typed accessors live here so that
+// every back end treats a value of another type the same way (the default is returned and the
+// mismatch is logged once per key, since a cached value of the wrong type is bad input).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+enum class PrefKind : int32_t { INT = 0, FLOAT = 1, TEXT = 2 };
+
+// Alternatives in the order of PrefKind.
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+inline PrefKind KindOf(const PrefValue& v) {
+    return static_cast<PrefKind>(v.index());
+}
+const char* PrefKindName(PrefKind kind);
+
+class IPrefsStore {
+public:
+    virtual ~IPrefsStore() = default;
+
+    // Primitive operations of a back end. Read returns nothing for an absent key.
+    virtual std::optional<PrefValue> Read(const std::string& key) = 0;
+    virtual void Write(const std::string& key, const PrefValue& value) = 0;
+    virtual void Delete(const std::string& key) = 0;
+    // Checkpoint: everything written is already durable; this may compact or flush files.
+    virtual void Save() = 0;
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    void SetInt(const std::string& key, int32_t value) { Write(key, PrefValue(value)); }
+    void SetFloat(const std::string& key, float value) { Write(key, PrefValue(value)); }
+    void SetString(const std::string& key, const std::string& value) { Write(key, PrefValue(value)); }
+    bool HasKey(const std::string& key) { return Read(key).has_value(); }
+    void DeleteKey(const std::string& key) { Delete(key); }
+
+private:
+    template <class T>
+    T GetTyped(const std::string& key, T defaultValue);
+    std::set<std::string> reportedMismatches_;
+};
+
+// Used by the tests and as the fallback when no durable store can be opened.
+class MemoryPrefsStore final : public IPrefsStore {
+public:
+    std::optional<PrefValue> Read(const std::string& key) override;
+    void Write(const std::string& key, const PrefValue& value) override;
+    void Delete(const std::string& key) override;
+    void Save() override { ++saveCount; }
+
+    const std::map<std::string, PrefValue>& values() const { return values_; }
+    int saveCount = 0;
+
+private:
+    std::map<std::string, PrefValue> values_;
+};
+
+// The game's static entry to the current store. Until a back end installs its store, an
+// in-memory one serves, so nothing ever reads through a null store.
+class PlayerPrefs {
+public:
+    static IPrefsStore& Store();
+    // Installs a store (nullptr: a fresh in-memory store); returns the previous one.
+    static std::unique_ptr<IPrefsStore> SetStore(std::unique_ptr<IPrefsStore> store);
+
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f) {
+        return Store().GetFloat(key, defaultValue);
+    }
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
+        return Store().GetString(key, defaultValue);
+    }
+    static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
+    static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+    static void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+    static void Save() { Store().Save(); }
+};

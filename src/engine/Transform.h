@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+class GameObject;
+
+// Position, rotation and scale relative to the parent. World values are computed by walking
+// up the parents on demand: hierarchies in this game are a few levels deep, and a cache would
+// have to be invalidated by every tween and unit move.
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : gameObject(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* const gameObject;
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::One();
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position and rotation (not the scale) when reparenting.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
+    // Direct child by name, or a path of names separated by '/'.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::Euler(deg); }
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Mat4 LocalToWorldMatrix() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};

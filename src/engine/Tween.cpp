@@ -1,0 +1,284 @@
+#include "engine/Tween.h"
+
+#include <vector>
+
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace {
+enum class Kind { Move, LocalMove, Scale, LocalRotate, Value };
+
+struct TweenRec {
+    uint32_t gen = 0;
+    bool active = false;
+    Kind kind = Kind::Move;
+    Transform* target = nullptr;
+    Vec3 from, to;
+    Quat qFrom, qTo;
+    float vFrom = 0, vTo = 0;
+    float duration = 0, elapsed = 0, delay = 0;
+    int loops = 1;
+    bool unscaled = false;
+    Ease ease = Tween::kDefaultEase;
+    std::function<void(float)> setter;
+    std::function<void()> onComplete, onUpdate;
+};
+
+std::vector<TweenRec>& Recs() {
+    static std::vector<TweenRec> recs;
+    return recs;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+
+TweenRec* Get(uint32_t slot, uint32_t gen) {
+    auto& r = Recs();
+    if (slot >= r.size() || !r[slot].active || r[slot].gen != gen) return nullptr;
+    return &r[slot];
+}
+
+uint32_t lastSlot = 0;
+uint32_t LastSlot() {
+    return lastSlot;
+}
+
+TweenHandle Alloc(Kind k, Transform* t, float duration) {
+    auto& recs = Recs();
+    auto& free = FreeSlots();
+    uint32_t slot;
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(recs.size());
+        recs.emplace_back();
+    }
+    TweenRec& r = recs[slot];
+    uint32_t gen = r.gen + 1;
+    r.setter = nullptr;
+    r.onComplete = nullptr;
+    r.onUpdate = nullptr;
+    r.gen = gen;
+    r.active = true;
+    r.kind = k;
+    r.target = t;
+    r.duration = duration;
+    r.elapsed = 0;
+    r.delay = 0;
+    r.loops = 1;
+    r.unscaled = false;
+    r.ease = Tween::kDefaultEase;
+    lastSlot = slot;
+    return {slot, gen};
+}
+
+void Release(uint32_t slot) {
+    TweenRec& r = Recs()[slot];
+    r.active = false;
+    r.setter = nullptr;
+    r.onComplete = nullptr;
+    r.onUpdate = nullptr;
+    r.target = nullptr;
+    FreeSlots().push_back(slot);
+}
+
+void Apply(TweenRec& r, float t) {
+    float e = EaseValue(r.ease, t);
+    switch (r.kind) {
+        case Kind::Move:
+            r.target->SetPosition(Vec3::Lerp(r.from, r.to, e));
+            break;
+        case Kind::LocalMove:
+            r.target->localPosition = Vec3::Lerp(r.from, r.to, e);
+            break;
+        case Kind::Scale:
+            r.target->localScale = Vec3::Lerp(r.from, r.to, e);
+            break;
+        case Kind::LocalRotate:
+            r.target->localRotation = Quat::Slerp(r.qFrom, r.qTo, e);
+            break;
+        case Kind::Value:
+            if (r.setter) r.setter(r.vFrom + (r.vTo - r.vFrom) * e);
+            break;
+    }
+}
+}  // namespace
+
+float EaseValue(Ease e, float t) {
+    t = Clamp01(t);
+    switch (e) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::OutCubic: {
+            float u = t - 1;
+            return u * u * u + 1;
+        }
+        case Ease::OutBack: {
+            const float c1 = 1.70158f, c3 = c1 + 1;
+            float u = t - 1;
+            return 1 + c3 * u * u * u + c1 * u * u;
+        }
+        case Ease::InBack: {
+            const float c1 = 1.70158f, c3 = c1 + 1;
+            return c3 * t * t * t - c1 * t * t;
+        }
+        case Ease::OutBounce: {
+            const float n1 = 7.5625f, d1 = 2.75f;
+            if (t < 1 / d1) return n1 * t * t;
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
+            t -= 2.625f / d1;
+            return n1 * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (TweenRec* r = Get(slot_, gen_)) r->onComplete = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+    if (TweenRec* r = Get(slot_, gen_)) r->onUpdate = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::SetEase(Ease e) {
+    if (TweenRec* r = Get(slot_, gen_)) r->ease = e;
+    return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float s) {
+    if (TweenRec* r = Get(slot_, gen_)) r->delay = s;
+    return *this;
+}
+TweenHandle& TweenHandle::SetLoops(int loops) {
+    if (TweenRec* r = Get(slot_, gen_)) r->loops = loops;
+    return *this;
+}
+TweenHandle& TweenHandle::SetUpdateUnscaled(bool unscaled) {
+    if (TweenRec* r = Get(slot_, gen_)) r->unscaled = unscaled;
+    return *this;
+}
+bool TweenHandle::IsActive() const {
+    return Get(slot_, gen_) != nullptr;
+}
+
+void TweenHandle::Kill(bool complete) {
+    TweenRec* r = Get(slot_, gen_);
+    if (!r) return;
+    if (complete) {
+        if (r->kind == Kind::Value || r->target) Apply(*r, 1);
+        auto done = std::move(r->onComplete);
+        Release(slot_);
+        if (done) done();
+        return;
+    }
+    Release(slot_);
+}
+
+TweenHandle Tween::Move(Transform* t, Vec3 to, float duration) {
+    TweenHandle h = Alloc(Kind::Move, t, duration);
+    TweenRec& r = Recs()[LastSlot()];
+    r.from = t->position();
+    r.to = to;
+    return h;
+}
+
+TweenHandle Tween::LocalMove(Transform* t, Vec3 to, float duration) {
+    TweenHandle h = Alloc(Kind::LocalMove, t, duration);
+    TweenRec& r = Recs()[LastSlot()];
+    r.from = t->localPosition;
+    r.to = to;
+    return h;
+}
+
+TweenHandle Tween::Scale(Transform* t, Vec3 to, float duration) {
+    TweenHandle h = Alloc(Kind::Scale, t, duration);
+    TweenRec& r = Recs()[LastSlot()];
+    r.from = t->localScale;
+    r.to = to;
+    return h;
+}
+
+TweenHandle Tween::LocalRotate(Transform* t, Quat to, float duration) {
+    TweenHandle h = Alloc(Kind::LocalRotate, t, duration);
+    TweenRec& r = Recs()[LastSlot()];
+    r.qFrom = t->localRotation;
+    r.qTo = to;
+    return h;
+}
+
+TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter,
+                         Transform* target) {
+    TweenHandle h = Alloc(Kind::Value, target, duration);
+    TweenRec& r = Recs()[LastSlot()];
+    r.vFrom = from;
+    r.vTo = to;
+    r.setter = std::move(setter);
+    return h;
+}
+
+void Tween::KillTarget(Transform* t, bool complete) {
+    auto& recs = Recs();
+    for (uint32_t i = 0; i < recs.size(); ++i)
+        if (recs[i].active && recs[i].target == t) TweenHandle(i, recs[i].gen).Kill(complete);
+}
+
+int Tween::ActiveCount() {
+    int n = 0;
+    for (auto& r : Recs()) n += r.active ? 1 : 0;
+    return n;
+}
+
+void Tween::UpdateAll(float scaledDelta) {
+    auto& recs = Recs();
+    // Completion callbacks may start tweens; those wait for the next frame.
+    size_t n = recs.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        TweenRec& r = recs[i];
+        if (!r.active) continue;
+        float dt = r.unscaled ? Time::unscaledDeltaTime : scaledDelta;
+        if (r.delay > 0) {
+            r.delay -= dt;
+            if (r.delay > 0) continue;
+            dt = -r.delay;
+            r.delay = 0;
+        }
+        r.elapsed += dt;
+        float t = r.duration > 0 ? r.elapsed / r.duration : 1;
+        bool finished = t >= 1;
+        if (finished && (r.loops > 1 || r.loops < 0)) {
+            if (r.loops > 0) --r.loops;
+            Apply(r, 1);
+            r.elapsed = 0;
+            finished = false;
+            if (recs[i].onUpdate) recs[i].onUpdate();
+            continue;
+        }
+        Apply(r, finished ? 1 : t);
+        uint32_t gen = r.gen;
+        if (recs[i].onUpdate) recs[i].onUpdate();
+        if (!finished || !recs[i].active || recs[i].gen != gen) continue;
+        auto done = std::move(recs[i].onComplete);
+        Release(i);
+        if (done) done();
+    }
+}
+
+void Tween::ResetAll() {
+    Recs().clear();
+    FreeSlots().clear();
+}

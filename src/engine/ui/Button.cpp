@@ -1,0 +1,27 @@
+#include "engine/ui/Button.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+
+Button::~Button() {
+    EventSystem::Forget(this);
+}
+
+bool Button::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        if (auto* g = t->gameObject->GetComponent<CanvasGroup>())
+            if (!g->interactable) return false;
+        if (t->gameObject->GetComponent<Canvas>()) break;
+    }
+    return true;
+}
+
+void Button::Click() {
+    if (!IsInteractable()) return;
+    // A listener may close the popup that owns this button: copy first.
+    auto listeners = onClick_;
+    for (auto& fn : listeners) fn();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+// Root of a UI tree. Screen-space canvases scale with the screen against a reference
+// resolution (blend of width and height by `matchWidthOrHeight`, logarithmic as the usual
+// canvas scalers do); world-space canvases place their children by transform and draw text at
+// `worldUnitsPerUnit` world units per canvas unit.
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpace, WorldSpace };
+    RenderMode renderMode = RenderMode::ScreenSpace;
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+    float worldUnitsPerUnit = 0.01f;
+    // Screen-space canvases can be fitted into a sub-rectangle of the screen (the safe area).
+    bool fitSafeArea = false;
+
+    float scaleFactor() const;
+    Vec2 canvasSize() const;    // canvas units
+    Vec2 screenOrigin() const;  // pixels
+    Rect screenRect() const;    // pixels
+};

@@ -1,0 +1,118 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace {
+void Walk(GameObject* o, std::vector<Graphic*>& out) {
+    if (!o->activeInHierarchy()) return;
+    if (auto* g = o->GetComponent<Graphic>(); g && g->isActiveAndEnabled()) out.push_back(g);
+    for (Transform* c : o->transform.children()) Walk(c->gameObject, out);
+}
+
+bool BlocksRaycasts(const Graphic* g) {
+    if (!g->raycastTarget) return false;
+    for (const Transform* t = g->transform(); t; t = t->parent()) {
+        if (auto* cg = t->gameObject->GetComponent<CanvasGroup>())
+            if (!cg->blocksRaycasts) return false;
+        if (t->gameObject->GetComponent<Canvas>()) break;
+    }
+    return true;
+}
+
+// Clipping by scroll views: a graphic outside its viewport can't be hit.
+bool InsideViewports(const Graphic* g, Vec2 p) {
+    for (const Transform* t = g->transform()->parent(); t; t = t->parent()) {
+        if (auto* s = t->gameObject->GetComponent<ScrollRect>())
+            if (auto* rt = s->GetComponent<RectTransform>(); rt && !rt->ScreenRect().Contains(p))
+                return false;
+    }
+    return true;
+}
+}  // namespace
+
+void EventSystem::CollectDrawList(std::vector<Graphic*>& out) {
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
+    Engine::FindObjectsOfType(canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) {
+        if (c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        // Nested canvases are drawn as part of their root canvas.
+        Transform* p = c->transform()->parent();
+        if (p && p->gameObject->GetComponentInParent<Canvas>()) continue;
+        Walk(c->gameObject, out);
+    }
+}
+
+Graphic* EventSystem::RaycastTop(Vec2 screen) {
+    static std::vector<Graphic*> list;
+    list.clear();
+    CollectDrawList(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Graphic* g = *it;
+        if (!BlocksRaycasts(g)) continue;
+        auto* rt = g->GetComponent<RectTransform>();
+        if (!rt || !rt->ScreenRect().Contains(screen) || !InsideViewports(g, screen)) continue;
+        return g;
+    }
+    return nullptr;
+}
+
+void EventSystem::ProcessPointer() {
+    Vec2 p = Input::pointer();
+    if (Input::GetMouseButtonDown(0)) {
+        Graphic* hit = RaycastTop(p);
+        overUI_ = hit != nullptr;
+        pressed_ = nullptr;
+        scroll_ = nullptr;
+        dragged_ = 0;
+        last_ = p;
+        if (hit) {
+            if (auto* b = hit->GetComponentInParent<Button>(); b && b->IsInteractable()) pressed_ = b;
+            scroll_ = hit->GetComponentInParent<ScrollRect>();
+            if (pressed_) pressed_->pressed_ = true;
+        }
+    } else if (Input::GetMouseButton(0)) {
+        Vec2 d = p - last_;
+        last_ = p;
+        if (scroll_) {
+            dragged_ += std::fabs(d.x) + std::fabs(d.y);
+            auto* rt = scroll_->GetComponent<RectTransform>();
+            Canvas* c = rt ? rt->canvas() : nullptr;
+            float k = c ? c->scaleFactor() : 1;
+            scroll_->ScrollBy({d.x / k, d.y / k});
+            if (dragged_ > 12 && pressed_) {
+                pressed_->pressed_ = false;
+                pressed_ = nullptr;
+            }
+        }
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        Button* b = pressed_;
+        pressed_ = nullptr;
+        scroll_ = nullptr;
+        if (b) {
+            b->pressed_ = false;
+            auto* rt = b->GetComponent<RectTransform>();
+            if (b->IsInteractable() && rt && rt->ScreenRect().Contains(p)) b->Click();
+        }
+        overUI_ = false;
+    }
+}
+
+void EventSystem::ResetAll() {
+    overUI_ = false;
+    pressed_ = nullptr;
+    scroll_ = nullptr;
+}

@@ -1,0 +1,54 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+Canvas* RectTransform::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+namespace {
+const RectTransform* ParentRect(const RectTransform* rt) {
+    Transform* p = rt->transform()->parent();
+    return p ? p->gameObject->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect Layout(const RectTransform* rt, Rect parent) {
+    Vec2 amin{parent.x + rt->anchorMin.x * parent.width, parent.y + rt->anchorMin.y * parent.height};
+    Vec2 amax{parent.x + rt->anchorMax.x * parent.width, parent.y + rt->anchorMax.y * parent.height};
+    Vec2 size{amax.x - amin.x + rt->sizeDelta.x, amax.y - amin.y + rt->sizeDelta.y};
+    Vec2 pivotPos{amin.x + (amax.x - amin.x) * rt->pivot.x + rt->anchoredPosition.x,
+                  amin.y + (amax.y - amin.y) * rt->pivot.y + rt->anchoredPosition.y};
+    return {pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y, size.x, size.y};
+}
+
+Rect CanvasRect(const RectTransform* rt) {
+    Canvas* c = rt->canvas();
+    Vec2 s = c ? c->canvasSize() : Vec2{0, 0};
+    return {0, 0, s.x, s.y};
+}
+
+// Scaled rectangle: each level scales its own rectangle about its pivot, then the parent's
+// scale applies to the result.
+Rect ScaledRect(const RectTransform* rt) {
+    const RectTransform* parent = ParentRect(rt);
+    Rect pr = parent ? ScaledRect(parent) : CanvasRect(rt);
+    Rect r = Layout(rt, pr);
+    Vec3 s = rt->transform()->localScale;
+    float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
+    return {px - (px - r.x) * s.x, py - (py - r.y) * s.y, r.width * s.x, r.height * s.y};
+}
+}  // namespace
+
+Rect RectTransform::LocalRect() const {
+    const RectTransform* parent = ParentRect(this);
+    return Layout(this, parent ? parent->LocalRect() : CanvasRect(this));
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect r = ScaledRect(this);
+    Canvas* c = canvas();
+    float k = c ? c->scaleFactor() : 1;
+    Vec2 o = c ? c->screenOrigin() : Vec2{0, 0};
+    return {o.x + r.x * k, o.y + r.y * k, r.width * k, r.height * k};
+}

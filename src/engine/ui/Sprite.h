@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+// A picture drawn from shapes in code (no image files): coordinates are fractions of the
+// image's rectangle, origin bottom-left.
+struct SpriteShape {
+    enum class Kind { Rect, RoundRect, Circle, Ring, Triangle, Star };
+    Kind kind = Kind::Rect;
+    Rect rect{0, 0, 1, 1};
+    Color color;
+    float radius = 0.2f;  // RoundRect corner (fraction of the shorter side); Ring thickness
+    Vec2 a, b, c;         // Triangle corners
+    int points = 5;       // Star
+    float inner = 0.45f;  // Star inner radius fraction
+};
+
+struct Sprite {
+    std::string name;
+    std::vector<SpriteShape> shapes;
+    static std::shared_ptr<Sprite> Solid(std::string name, Color c) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        SpriteShape sh;
+        sh.color = c;
+        s->shapes.push_back(sh);
+        return s;
+    }
+    static std::shared_ptr<Sprite> Rounded(std::string name, Color c, float radius = 0.25f) {
+        auto s = std::make_shared<Sprite>();
+        s->name = std::move(name);
+        SpriteShape sh;
+        sh.kind = SpriteShape::Kind::RoundRect;
+        sh.color = c;
+        sh.radius = radius;
+        s->shapes.push_back(sh);
+        return s;
+    }
+};
