@@ -1,0 +1,17 @@
+// Checks of line-ups read from outside (level design, saved board) before the battle uses them:
+// a slot outside the board or a level no merge can reach would index past the slot lists.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "records/AllyData.h"
+#include "records/ConfigLvDesign.h"
+
+namespace RecordCheck {
+
+// Each returns true when the record is usable, otherwise false with the reason in `reason`.
+bool LineUp(const std::vector<BObjData>& units, const std::string& where, std::string& reason);
+bool Board(const AllyData& board, std::string& reason);
+bool Design(const ConfigLvDesign& design, std::string& reason);
+
+}  // namespace RecordCheck

@@ -1,0 +1,149 @@
+// The typed key-value store, run against every back end available natively.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/Debug.h"
+#include "engine/Prefs.h"
+#include "platform/storage/SqlitePrefsStore.h"
+#include "prefs_test_util.h"
+
+namespace {
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<IPrefsStore>(const std::string& folder)> open;
+};
+
+const StoreKind kStores[] = {
+    {"memory", [](const std::string&) { return std::unique_ptr<IPrefsStore>(new MemoryPrefsStore()); }},
+    {"sqlite",
+     [](const std::string& folder) {
+         std::string error;
+         auto store = SqlitePrefsStore::Open(folder + "/prefs.db", error);
+         EXPECT_TRUE(store) << error;
+         return std::unique_ptr<IPrefsStore>(std::move(store));
+     }},
+};
+
+class PrefsStoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().open(dir.path); }
+    TempDir dir;
+    std::unique_ptr<IPrefsStore> store;
+};
+
+TEST_P(PrefsStoreTest, AbsentKeysReadAsTheGivenDefault) {
+    EXPECT_EQ(store->GetInt("lv", 0), 0);
+    EXPECT_EQ(store->GetInt("is_turn_on_sound", 1), 1);
+    EXPECT_EQ(store->GetFloat("dinoPrice", 160.0f), 160.0f);
+    EXPECT_EQ(store->GetString("AllyData", ""), "");
+    EXPECT_EQ(store->GetString("x", "fallback"), "fallback");
+    EXPECT_FALSE(store->HasKey("lv"));
+}
+
+TEST_P(PrefsStoreTest, ValuesComeBackExactly) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        PrefValue value;
+    } cases[] = {
+        {"int.zero", int32_t{0}},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"float.whole", 1.4e17f},
+        {"float.small", 1e-38f},
+        {"float.fraction", 0.1f},
+        {"float.negzero", -0.0f},
+        {"float.inf", inf},
+        {"float.neginf", -inf},
+        {"text.empty", std::string()},
+        {"text.json", std::string(R"({"liAOData":[{"type":"DINOSAUR","lv":2,"posIndex":5}]})")},
+        {"text.unicode", std::string("Rumblox! \xF0\x9F\xA6\x96 \xC3\xA9")},
+        {"text.nul", std::string("a\0b", 3)},
+        // Keys and values are data, never SQL.
+        {"k'); DROP TABLE prefs; --", std::string("v'); DELETE FROM prefs; --")},
+        {"", int32_t{7}},
+    };
+    for (const auto& c : cases) store->Write(c.key, c.value);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto got = store->Read(c.key);
+        ASSERT_TRUE(got);
+        ASSERT_EQ(got->index(), c.value.index());
+        if (auto* f = std::get_if<float>(&c.value)) {
+            float g = std::get<float>(*got);
+            EXPECT_EQ(std::signbit(g), std::signbit(*f));
+            EXPECT_EQ(g, *f);
+        } else {
+            EXPECT_EQ(*got, c.value);
+        }
+    }
+    store->SetFloat("coin", nan);
+    EXPECT_TRUE(std::isnan(store->GetFloat("coin", 5.0f))) << "a balance that became NaN stays NaN";
+}
+
+TEST_P(PrefsStoreTest, LaterWritesReplaceEarlierOnesEvenOfAnotherKind) {
+    store->SetInt("k", 1);
+    store->SetInt("k", 2);
+    EXPECT_EQ(store->GetInt("k", 0), 2);
+    store->SetString("k", "text");
+    EXPECT_EQ(store->GetString("k", ""), "text");
+    store->DeleteKey("k");
+    EXPECT_FALSE(store->HasKey("k"));
+    EXPECT_EQ(store->GetInt("k", 9), 9);
+    store->DeleteKey("never-written");  // no effect, no complaint
+}
+
+TEST_P(PrefsStoreTest, AValueOfAnotherKindReadsAsTheDefaultAndIsLoggedOnce) {
+    store->SetString("rc_atkPrice", "2,5");
+    store->SetFloat("lv", 3.0f);
+    LogCapture log;
+    EXPECT_EQ(store->GetFloat("rc_atkPrice", 100.0f), 100.0f);
+    EXPECT_EQ(store->GetFloat("rc_atkPrice", 100.0f), 100.0f);
+    EXPECT_EQ(store->GetInt("lv", 0), 0);
+    EXPECT_EQ(log.Count("\"rc_atkPrice\" holds a text, read as a float; using the default"), 1);
+    EXPECT_EQ(log.Count("\"lv\" holds a float, read as an integer"), 1);
+    EXPECT_EQ(log.Count("2,5"), 0) << "values never reach the log";
+    // The bad value is left alone for whoever repairs it.
+    EXPECT_EQ(store->GetString("rc_atkPrice", ""), "2,5");
+}
+
+TEST_P(PrefsStoreTest, SaveKeepsEverything) {
+    store->SetInt("lv", 4);
+    store->Save();
+    store->Save();
+    EXPECT_EQ(store->GetInt("lv", 0), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerPrefs, FacadeForwardsToTheInstalledStoreAndNeverHasNone) {
+    auto previous = PlayerPrefs::SetStore(std::make_unique<MemoryPrefsStore>());
+    PlayerPrefs::SetInt("lv", 3);
+    PlayerPrefs::SetFloat("coin", 500.0f);
+    PlayerPrefs::SetString("AllyData", "{}");
+    EXPECT_EQ(PlayerPrefs::GetInt("lv"), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("coin"), 500.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("AllyData"), "{}");
+    EXPECT_TRUE(PlayerPrefs::HasKey("lv"));
+    PlayerPrefs::DeleteKey("lv");
+    EXPECT_FALSE(PlayerPrefs::HasKey("lv"));
+    PlayerPrefs::Save();
+    EXPECT_EQ(static_cast<MemoryPrefsStore&>(PlayerPrefs::Store()).saveCount, 1);
+
+    // nullptr installs a fresh empty store rather than leaving none.
+    auto mine = PlayerPrefs::SetStore(nullptr);
+    EXPECT_EQ(static_cast<MemoryPrefsStore&>(*mine).values().size(), 2u);
+    EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
+    PlayerPrefs::SetStore(std::move(previous));
+}
+
+}  // namespace

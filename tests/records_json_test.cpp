@@ -1,0 +1,168 @@
+// The two text formats (saved board, level design) and the record reader behind them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Json.h"
+#include "records/AllyData.h"
+#include "records/BObjDetail.h"
+#include "records/ConfigLvDesign.h"
+#include "records/Enums.h"
+#include "records/RecordCheck.h"
+#include "records/XBonus.h"
+
+namespace {
+
+TEST(SavedBoardText, IsCompactInDeclarationOrderAndReadsBackEqual) {
+    AllyData board;
+    board.liAOData.push_back({"DINOSAUR", 2, 5});
+    board.liAOData.push_back({"CHARACTER", 1, 12});
+    const std::string text = Json::ToText(board);
+    EXPECT_EQ(
+        text,
+        R"({"liAOData":[{"type":"DINOSAUR","lv":2,"posIndex":5},{"type":"CHARACTER","lv":1,"posIndex":12}]})");
+    AllyData back;
+    std::string error;
+    ASSERT_TRUE(Json::FromText(text, back, error)) << error;
+    EXPECT_EQ(back, board);
+
+    EXPECT_EQ(Json::ToText(AllyData{}), R"({"liAOData":[]})");
+}
+
+TEST(RecordReader, ReadsByNameWithDefaultsAndIgnoresUnknownMembers) {
+    const char* text = R"({
+        "comment": "members that no field names are ignored",
+        "liLvData": [
+            {"lvInfo": 3, "lv": 12345, "liEOData": [{"posIndex": 7, "type": "DINOSAUR", "lv": 3, "extra": [1]}]},
+            {"lv": 2.0},
+            {"liAOData": null}
+        ]})";
+    ConfigLvDesign design;
+    std::string error;
+    ASSERT_TRUE(Json::FromText(text, design, error)) << error;
+    ASSERT_EQ(design.liLvData.size(), 3u);
+    const LvData& first = design.liLvData[0];
+    EXPECT_EQ(first.lvInfo, 3);
+    EXPECT_EQ(first.lv, 12345);
+    EXPECT_TRUE(first.liAOData.empty()) << "an absent list counts as empty";
+    ASSERT_EQ(first.liEOData.size(), 1u);
+    EXPECT_EQ(first.liEOData[0], (BObjData{"DINOSAUR", 3, 7}));
+    EXPECT_EQ(design.liLvData[1].lv, 2) << "a whole number written as 2.0 is an integer";
+    EXPECT_EQ(design.liLvData[1].lvInfo, 0);
+    EXPECT_TRUE(design.liLvData[2].liAOData.empty()) << "null keeps the default";
+
+    BObjData unit;
+    ASSERT_TRUE(Json::FromText("{}", unit, error));
+    EXPECT_EQ(unit, (BObjData{"", 0, 0}));
+}
+
+TEST(RecordReader, RejectsBadTextWithWhereAndWhyAndKeepsThePreviousValue) {
+    struct Case {
+        const char* text;
+        const char* reason;  // part of the error message
+    } cases[] = {
+        {"", "unexpected end of input"},
+        {R"({"liLvData":[)", "unexpected end of input"},
+        {R"({"liLvData":[]} trailing)", "syntax error"},
+        {"[1,2]", "expected an object, found an array"},
+        {R"({"liLvData":{}})", "liLvData: expected an array, found an object"},
+        {R"({"liLvData":[{"liEOData":[{"lv":"3"}]}]})",
+         "liLvData[0].liEOData[0].lv: expected an integer, found a text"},
+        {R"({"liLvData":[{},{"lvInfo":2.5}]})", "liLvData[1].lvInfo: expected an integer, found 2.5"},
+        {R"({"liLvData":[{"lv":4294967296}]})", "liLvData[0].lv: integer 4294967296 out of range"},
+        {R"({"liLvData":[{"lv":-2147483649}]})", "liLvData[0].lv: integer -2147483649 out of range"},
+        {R"({"liLvData":[{"liAOData":[{"type":7}]}]})",
+         "liLvData[0].liAOData[0].type: expected a text, found an integer"},
+        {R"({"liLvData":[{"lv":1e999}]})", "number overflow"},
+    };
+    ConfigLvDesign kept;
+    kept.liLvData.resize(1);
+    kept.liLvData[0].lv = 42;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ConfigLvDesign design = kept;
+        std::string error;
+        EXPECT_FALSE(Json::FromText(c.text, design, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+        EXPECT_EQ(design, kept);
+    }
+    int32_t extreme = 0;
+    Json::Reader reader;
+    EXPECT_TRUE(reader.Read(Json::Value(-2147483648LL), extreme));
+    EXPECT_EQ(extreme, -2147483647 - 1);
+}
+
+TEST(RecordWriter, WritesEveryRecordInDeclarationOrder) {
+    BObjDetail detail{120, 15, ObjType::ENEMY, CharacterType::CHARACTER, 9, 3};
+    EXPECT_EQ(Json::ToText(detail), R"({"hp":120,"atk":15,"type":1,"charType":1,"posIndex":9,"lv":3})");
+    BObjDetail back;
+    std::string error;
+    ASSERT_TRUE(Json::FromText(Json::ToText(detail), back, error)) << error;
+    EXPECT_EQ(back, detail);
+
+    EXPECT_EQ(Json::ToText(XBonus{30, 4}), R"({"degree":30,"x":4})");
+    LvData level{1, {{"CHARACTER", 1, 11}}, {{"DINOSAUR", 1, 7}}, 1};
+    EXPECT_EQ(Json::ToText(level), R"({"lv":1,"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}],)"
+                                   R"("liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}],"lvInfo":1})");
+    // Text that is not valid UTF-8 is written (replaced), not thrown.
+    EXPECT_EQ(Json::ToText(BObjData{"DINO\xff", 1, 0}),
+              "{\"type\":\"DINO\xEF\xBF\xBD\",\"lv\":1,\"posIndex\":0}");
+}
+
+TEST(Enums, ValuesAndTextFormsComeFromTheDeclaration) {
+    EXPECT_EQ(static_cast<int>(ObjType::ALLY), 0);
+    EXPECT_EQ(static_cast<int>(ObjType::ENEMY), 1);
+    EXPECT_EQ(static_cast<int>(CharacterType::DINOSAUR), 0);
+    EXPECT_EQ(static_cast<int>(CharacterType::CHARACTER), 1);
+    EXPECT_EQ(static_cast<int>(G_STATE::END), 2);
+    EXPECT_EQ(static_cast<int>(GAME_RESULT::LOSE), 1);
+
+    EXPECT_EQ(EnumName(CharacterType::DINOSAUR), "DINOSAUR");
+    EXPECT_EQ(EnumName(CharacterType::CHARACTER), "CHARACTER");
+    EXPECT_EQ(EnumName(G_STATE::PREPARE), "PREPARE");
+    EXPECT_EQ(EnumName(G_STATE::END), "END");
+    EXPECT_EQ(EnumName(GAME_RESULT::WIN), "WIN");
+    EXPECT_EQ(EnumName(ObjType::ENEMY), "ENEMY");
+    EXPECT_EQ(EnumName(static_cast<CharacterType>(2)), "");
+    EXPECT_EQ(EnumCount<G_STATE>(), 3);
+
+    EXPECT_EQ(EnumFromName<CharacterType>("DINOSAUR"), CharacterType::DINOSAUR);
+    EXPECT_EQ(EnumFromName<CharacterType>("CHARACTER"), CharacterType::CHARACTER);
+    EXPECT_EQ(EnumFromName<CharacterType>("Dinosaur"), std::nullopt);
+    EXPECT_EQ(EnumFromName<CharacterType>("DINOSAU"), std::nullopt);
+    static_assert(EnumName(GAME_RESULT::LOSE) == "LOSE");
+}
+
+TEST(RecordCheck, RejectsLineUpsTheBoardCannotHold) {
+    struct Case {
+        std::vector<BObjData> units;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {{}, ""},
+        {{{"DINOSAUR", 1, 0}, {"CHARACTER", 10, 14}, {"dinosaur", 5, 7}}, ""},
+        {{{"DINOSAUR", 1, 15}}, "liAOData[0].posIndex: slot 15 outside 0..14"},
+        {{{"DINOSAUR", 1, 3}, {"DINOSAUR", 1, -1}}, "liAOData[1].posIndex: slot -1 outside 0..14"},
+        {{{"DINOSAUR", 0, 3}}, "liAOData[0].lv: level 0 outside 1..10"},
+        {{{"CHARACTER", 11, 3}}, "liAOData[0].lv: level 11 outside 1..10"},
+        {{{"DINOSAUR", 1, 3}, {"CHARACTER", 2, 3}}, "liAOData[1].posIndex: slot 3 holds two units"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        bool ok = RecordCheck::Board(AllyData{c.units}, reason);
+        EXPECT_EQ(ok, std::string(c.reason).empty()) << c.reason;
+        EXPECT_EQ(reason, c.reason);
+    }
+
+    ConfigLvDesign design;
+    std::string reason;
+    EXPECT_FALSE(RecordCheck::Design(design, reason));
+    EXPECT_EQ(reason, "liLvData: no level");
+    design.liLvData.resize(3);
+    EXPECT_TRUE(RecordCheck::Design(design, reason));
+    design.liLvData[2].liEOData.push_back({"DINOSAUR", 1, 20});
+    EXPECT_FALSE(RecordCheck::Design(design, reason));
+    EXPECT_EQ(reason, "liLvData[2].liEOData[0].posIndex: slot 20 outside 0..14");
+}
+
+}  // namespace
