@@ -39,7 +39,7 @@ void SceneManager::LoadScene(const std::string& name) {
 
 const AsyncOperation& SceneManager::LoadSceneAsync(const std::string& name) {
     S().pending = name;
-    S().asyncFramesLeft = Engine::inTick() ? 1 : 0;
+    S().asyncFramesLeft = 1;
     S().op = {};
     return S().op;
 }

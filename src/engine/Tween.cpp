@@ -259,7 +259,8 @@ void Tween::UpdateAll(float scaledDelta) {
         }
         r.elapsed += dt;
         float t = r.duration > 0 ? r.elapsed / r.duration : 1;
-        bool finished = t >= 1;
+        // Summed float frame times fall a hair short of the duration: don't add a frame for it.
+        bool finished = t >= 1 - 1e-5f;
         if (finished && (r.loops > 1 || r.loops < 0)) {
             if (r.loops > 0) --r.loops;
             Apply(r, 1);

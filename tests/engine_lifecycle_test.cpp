@@ -1,0 +1,132 @@
+#include <string>
+#include <vector>
+
+#include "engine/ObjectPool.h"
+#include "engine/SceneManager.h"
+#include "engine_test_util.h"
+
+namespace {
+std::vector<std::string> calls;
+
+struct Probe : Component {
+    std::string tag;
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void FixedUpdate() override { calls.push_back(tag + ".Fixed"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+class Lifecycle : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        calls.clear();
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, BuildDefersAwakeUntilFieldsAreSetAndStartPrecedesFirstUpdate) {
+    Engine::BeginBuild();
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    EXPECT_TRUE(calls.empty());
+    p->tag = "a";  // a builder fills fields after AddComponent
+    Engine::EndBuild();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    calls.clear();
+    Engine::Tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.Fixed", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndDestroyIsDeferred) {
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child", &root->transform);
+    child->AddComponent<Probe>()->tag = "c";
+    calls.clear();
+    root->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    calls.clear();
+    root->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable"}));
+
+    calls.clear();
+    GameObject::Destroy(root);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(child->isDestroyed());
+    Engine::Tick(0.02f);
+    EXPECT_EQ(calls.back(), "c.OnDestroy");
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+    auto* go = GameObject::Create("later", nullptr, false);
+    go->AddComponent<Probe>()->tag = "l";
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"l.Awake", "l.OnEnable"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowAccumulatedGameTime) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>()->tag = "a";
+    Engine::Tick(0.0f);  // Start
+    calls.clear();
+    Engine::Tick(0.05f);  // 2 steps, 0.01 carried
+    Engine::Tick(0.01f);  // 1 more
+    int fixed = 0, updates = 0;
+    for (auto& c : calls) {
+        fixed += c == "a.Fixed";
+        updates += c == "a.Update";
+    }
+    EXPECT_EQ(fixed, 3);
+    EXPECT_EQ(updates, 2);
+    Time::timeScale = 0;
+    calls.clear();
+    Engine::Tick(0.1f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Fixed"), 0);
+}
+
+TEST_F(Lifecycle, SceneLoadKeepsKeepAliveObjectsAndNotifies) {
+    std::vector<std::string> loaded;
+    SceneManager::Register("One", [] { GameObject::Create("fromOne"); });
+    SceneManager::Register("Two", [] { GameObject::Create("fromTwo"); });
+    SceneManager::AddSceneLoadedListener([&](const std::string& n) { loaded.push_back(n); });
+    SceneManager::LoadScene("One");
+    auto* keeper = GameObject::Create("keeper");
+    SceneManager::DontDestroyOnLoad(keeper);
+    const AsyncOperation& op = SceneManager::LoadSceneAsync("Two");
+    Engine::Tick(0.02f);
+    EXPECT_FALSE(op.isDone);  // loads over a frame
+    EXPECT_NE(GameObject::Find("fromOne"), nullptr);
+    Engine::Tick(0.02f);
+    EXPECT_TRUE(op.isDone);
+    EXPECT_EQ(GameObject::Find("fromOne"), nullptr);
+    EXPECT_NE(GameObject::Find("fromTwo"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Two");
+}
+
+TEST_F(Lifecycle, InvokeAndPostRunOnceAtTheirTime) {
+    int delayed = 0, posted = 0;
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    p->Invoke([&] { ++delayed; }, 0.05f);
+    Engine::Invoke([&] { ++delayed; }, 0.05f, p);
+    Engine::Post([&] { ++posted; });
+    Frames(2);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(posted, 1);
+    Frames(1);
+    EXPECT_EQ(delayed, 2);
+    // A call bound to a destroyed owner never runs.
+    p->Invoke([&] { ++delayed; }, 0.05f);
+    GameObject::Destroy(go);
+    Frames(3);
+    EXPECT_EQ(delayed, 2);
+}

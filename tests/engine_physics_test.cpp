@@ -1,0 +1,128 @@
+#include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine_test_util.h"
+
+namespace {
+class Physics_ : public EngineTest {};
+
+GameObject* Box(const char* name, Vec3 pos, int layer, Vec3 size = Vec3::One()) {
+    auto* go = GameObject::Create(name);
+    go->transform.SetPosition(pos);
+    go->layer = layer;
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+}
+}  // namespace
+
+TEST_F(Physics_, RaySeesOnlyItsLayerMaskAndTheNearestHit) {
+    Box("near", {0, 0, 5}, 3);
+    Box("far", {0, 0, 10}, 8);
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->name(), "near");
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, 1 << 8));
+    EXPECT_EQ(hit.collider->name(), "far");
+    EXPECT_FLOAT_EQ(hit.point.z, 9.5f);
+    EXPECT_FALSE(Physics::Raycast(ray, hit, Physics::kInfinity, 1 << 5));
+    EXPECT_FALSE(Physics::Raycast(ray, hit, 4.0f, 1 << 3));  // beyond max distance
+}
+
+TEST_F(Physics_, RotatedScaledBoxAndInactiveColliders) {
+    auto* go = Box("rot", {0, 0, 0}, 0, {1, 1, 1});
+    go->transform.localScale = {4, 1, 1};
+    go->transform.localRotation = Quat::Euler(0, 90, 0);  // long side now along z
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{0, 0, -10}, {0, 0, 1}}, hit));
+    EXPECT_NEAR(hit.point.z, -2.0f, 1e-4f);
+    go->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({{0, 0, -10}, {0, 0, 1}}, hit));
+}
+
+TEST_F(Physics_, CameraRayThroughTheScreenCentreAndBack) {
+    Screen::Set(1080, 2340, 440);
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    cam->transform()->LookAt({0, 0, 0});
+    Box("board", {0, -0.5f, 0}, 8, {20, 1, 20});
+    Ray r = cam->ScreenPointToRay({540, 1170, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(r, hit, Physics::kInfinity, 1 << 8));
+    EXPECT_NEAR(hit.point.x, 0, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 0, 1e-3f);
+    Vec3 back = cam->WorldToScreenPoint({3, 0, 2});
+    Ray r2 = cam->ScreenPointToRay(back);
+    ASSERT_TRUE(Physics::Raycast(r2, hit, Physics::kInfinity, 1 << 8));
+    EXPECT_NEAR(hit.point.x, 3, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 2, 1e-3f);
+}
+
+namespace {
+struct EventSink : Component {
+    std::vector<std::pair<std::string, float>> got;
+    void OnAnimationEvent(const std::string& fn) override {
+        got.emplace_back(fn, static_cast<float>(Time::time));
+    }
+};
+}  // namespace
+
+TEST_F(Physics_, AnimatorRaisesClipEventsOncePerPassAndRestartsOnPlay) {
+    auto* go = GameObject::Create("model");
+    auto* anim = go->AddComponent<Animator>();
+    auto* sink = go->AddComponent<EventSink>();
+    anim->AddState({"Idle", 1.0f, true, {}});
+    anim->AddState({"Attack", 0.5f, true, {{0.3f, "Attack"}}});
+    anim->AddState({"Die", 0.4f, false, {{0.1f, "Fall"}}});
+    anim->Play("Attack");
+    Frames(50);  // 1.0 s: two loops of 0.5 s
+    ASSERT_EQ(sink->got.size(), 2u);
+    EXPECT_EQ(sink->got[0].first, "Attack");
+    EXPECT_NEAR(sink->got[0].second, 0.3f, 0.021f);
+    EXPECT_NEAR(sink->got[1].second, 0.8f, 0.021f);
+    EXPECT_EQ(anim->loopCount(), 2);
+    anim->Play("Die");
+    Frames(100);
+    EXPECT_EQ(sink->got.size(), 3u);  // a non-looping clip fires once and holds its end
+    EXPECT_EQ(anim->stateName(), "Die");
+    EXPECT_FLOAT_EQ(anim->time(), 0.4f);
+}
+
+TEST_F(Physics_, ButtonClicksOnReleaseOverItAndBackdropsBlock) {
+    Screen::Set(1080, 1920, 440);
+    auto* canvasGo = GameObject::Create("canvas");
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<RectTransform>();
+    auto* btnGo = GameObject::Create("btn", &canvasGo->transform);
+    auto* rt = btnGo->AddComponent<RectTransform>();
+    rt->sizeDelta = {200, 100};
+    btnGo->AddComponent<Image>();
+    int clicks = 0;
+    btnGo->AddComponent<Button>()->AddListener([&] { ++clicks; });
+
+    auto tap = [](float x, float y, float upX, float upY) {
+        Input::QueuePointer(Input::EventType::Down, x, y);
+        Input::QueuePointer(Input::EventType::Up, upX, upY);
+        Engine::Tick(0.02f);
+        Engine::Tick(0.02f);
+    };
+    tap(540, 960, 545, 965);
+    EXPECT_EQ(clicks, 1);
+    tap(540, 960, 900, 1500);  // released elsewhere: no click
+    EXPECT_EQ(clicks, 1);
+    tap(100, 100, 100, 100);  // missed
+    EXPECT_EQ(clicks, 1);
+
+    auto* backdrop = GameObject::Create("backdrop", &canvasGo->transform);
+    backdrop->AddComponent<RectTransform>()->Stretch();
+    backdrop->AddComponent<Image>();
+    tap(540, 960, 540, 960);
+    EXPECT_EQ(clicks, 1);
+}
