@@ -5,6 +5,11 @@
 # Warnings are errors on our own code only; third-party headers come in as SYSTEM.
 function(rumblox_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ 12 reports std::string concatenation at -O2/-O3 as overlapping memcpy (GCC bug
+        # 105329): a false positive that would fail every release build.
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(EMSCRIPTEN)
         # The coroutine TS header of emscripten's libc++ 13 is the only one there is.
         target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
