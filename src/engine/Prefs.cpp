@@ -1,5 +1,6 @@
 #include "engine/Prefs.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "engine/Debug.h"
@@ -23,7 +24,9 @@ T IPrefsStore::GetTyped(const std::string& key, T defaultValue) {
     if (const T* v = std::get_if<T>(&*stored)) return *v;
     // Logged once per key: the same bad value is usually read every frame or every level.
     if (reportedMismatches_.insert(key).second) {
-        PrefKind wanted = KindOf(PrefValue(std::in_place_type<T>));
+        PrefKind wanted = std::is_same_v<T, int32_t> ? PrefKind::INT
+                          : std::is_same_v<T, float> ? PrefKind::FLOAT
+                                                     : PrefKind::TEXT;
         Debug::LogWarning("Prefs: key \"" + key + "\" holds " + PrefKindName(KindOf(*stored)) + ", read as " +
                           PrefKindName(wanted) + "; using the default");
     }
