@@ -1,0 +1,55 @@
+#include "battle/Character.h"
+
+#include "battle/BattleManager.h"
+#include "battle/Bullet.h"
+#include "engine/ObjectPool.h"
+#include "progress/GameDefine.h"
+
+void Character::Init(BObjDetail data) {
+    detail = data;
+    isDie = false;
+    InitUnit(data);
+}
+
+void Character::FixedUpdate() {
+    if (!BattleManager::instance || BattleManager::instance->state != G_STATE::BATTLE || !target ||
+        target->isDie) {
+        target = nullptr;
+        return;
+    }
+    // A dead character keeps turning toward a living target: only the model moves.
+    TurnModel(target->transform()->position() - transform()->position());
+}
+
+void Character::ActiveBattle() {
+    PlayAnim(state_atk);
+}
+
+void Character::CheckAttack() {
+    if (isDie || BattleManager::instance->state != G_STATE::BATTLE) return;
+    FindTarget();
+    if (!target || target->isDie) {
+        if (currState != state_idle) PlayAnim(state_idle);
+        return;
+    }
+    SpawnBullet();
+    PlayAtkSound();
+}
+
+void Character::Attack() {
+    SpawnBullet();
+    PlayAtkSound();
+}
+
+void Character::SpawnBullet() {
+    Vec3 muzzle = hook ? hook->position() : transform()->position();
+    GameObject* obj = ObjectPool::Spawn(GameDefine::prefix_bullet + std::to_string(detail.lv), muzzle);
+    if (!obj) return;
+    obj->SetActive(true);
+    if (target && target->center) obj->transform.LookAt(target->center->position());
+    if (Bullet* bullet = obj->GetComponent<Bullet>()) {
+        bullet->target = target;
+        bullet->dmg = atkDmg;
+        bullet->isAlly = detail.type == ObjType::ALLY;
+    }
+}

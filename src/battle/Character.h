@@ -1,0 +1,20 @@
+// The ranged unit: stays on its slot, turns its model toward its target and shoots homing
+// bullets, one per event of its looping "Attack" clip (relayed by WeaponEvent).
+#pragma once
+#include <cstdint>
+
+#include "battle/CombatUnit.h"
+#include "engine/Transform.h"
+
+class Character : public CombatUnit {
+public:
+    Transform* hook = nullptr;  // template data: the muzzle
+
+    void Init(BObjDetail data) override;
+    void FixedUpdate() override;  // turning toward the target
+    void ActiveBattle() override;
+
+    void CheckAttack();  // one shot, from the clip's event
+    void Attack();       // a shot without the checks of CheckAttack
+    void SpawnBullet();
+};

@@ -1,0 +1,70 @@
+#include "battle/CombatUnit.h"
+
+#include "battle/BattleManager.h"
+#include "engine/Time.h"
+#include "progress/GlobalConfig.h"
+
+namespace {
+constexpr float kTurnSpeed = 5;      // radians per second
+constexpr float kHpBarTilt = 47.8f;  // degrees about x, toward the camera
+}  // namespace
+
+void CombatUnit::InitUnit(const BObjDetail& data) {
+    duzHp = data.hp;
+    SetHp(data.hp);
+    atkDmg = detail.atk;
+    posIndex = detail.posIndex;
+    const float yaw = detail.type == ObjType::ALLY ? 0.0f : 180.0f;
+    if (anim) anim->transform()->localRotation = Quat::Identity();
+    transform()->localRotation = Quat::Euler(0, yaw, 0);
+    if (hpObj) hpObj->transform.localRotation = Quat::Euler(kHpBarTilt, yaw, 0);
+    currState = state_idle;
+    if (hpBar && GlobalConfig::instance)
+        hpBar->sprite = detail.type == ObjType::ALLY ? GlobalConfig::instance->spHpAlly
+                                                     : GlobalConfig::instance->spHpEnemy;
+    if (hpObj) hpObj->SetActive(true);
+    SetBodyMaterial(normal);
+}
+
+void CombatUnit::GetAtk(int32_t dmg) {
+    BattleObj::GetAtk(dmg);
+    SetHp(hp - dmg);
+}
+
+void CombatUnit::Victory() {
+    PlayAnim(state_victory);
+}
+
+void CombatUnit::SetHp(int32_t v) {
+    hp = v;
+    if (v <= 0) {
+        hp = 0;
+        Die();
+    }
+    UpdateHpBar();
+}
+
+void CombatUnit::PlayAnim(const std::string& state) {
+    if (anim) anim->Play(state);
+    currState = state;
+}
+
+void CombatUnit::UpdateHpBar() {
+    if (hpBar) hpBar->fillAmount = static_cast<float>(hp) / static_cast<float>(duzHp);
+}
+
+void CombatUnit::Die() {
+    if (isDie) return;
+    isDie = true;
+    PlayAnim(state_die);
+    BattleManager::instance->CheckEndGame();
+    if (col) col->isTrigger = true;
+    if (hpObj) hpObj->SetActive(false);
+}
+
+void CombatUnit::TurnModel(Vec3 toward) {
+    if (!anim) return;
+    Transform* model = anim->transform();
+    Vec3 dir = Vec3::RotateTowards(model->forward(), toward, kTurnSpeed * Time::deltaTime, 0);
+    model->SetRotation(Quat::LookRotation(dir));
+}

@@ -1,0 +1,51 @@
+// What the two unit kinds share beyond BattleObj: the animated model, the hp bar, hit points,
+// the animation switch and death. Dinosaur and Character differ only in how they fight
+// (chase and bite against stand and shoot), so the rest lives here once.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "battle/BattleObj.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+class CombatUnit : public BattleObj {
+public:
+    // Template data.
+    Animator* anim = nullptr;  // its transform is the model that turns toward the target
+    GameObject* hpObj = nullptr;
+    Image* hpBar = nullptr;  // the hp bar's fill
+
+    void GetAtk(int32_t dmg) override;  // hit flash, then hp - dmg
+    void Victory() override;
+
+    int32_t Hp() const { return hp; }
+    void SetHp(int32_t v);  // floors at 0; 0 kills; then refreshes the bar
+    int32_t DuzHp() const { return duzHp; }
+    int32_t AtkDmg() const { return atkDmg; }
+    const std::string& CurrState() const { return currState; }
+
+    // Switches at once, from the state's start; playing the running state restarts it.
+    void PlayAnim(const std::string& state);
+    void UpdateHpBar();
+    void Die();
+
+    static inline const std::string state_idle = "Idle";
+    static inline const std::string state_atk = "Attack";
+    static inline const std::string state_die = "Die";
+    static inline const std::string state_victory = "Victory";
+    static inline const std::string state_run = "Run";
+
+protected:
+    // The common part of Init of both kinds, in their order: stats, hp, side facing, bar,
+    // normal body.
+    void InitUnit(const BObjDetail& data);
+    // Turns the model toward `toward` (a direction) at 5 radians per second of physics time.
+    void TurnModel(Vec3 toward);
+
+    int32_t atkDmg = 1;
+    int32_t hp = 0;
+    int32_t duzHp = 0;
+    std::string currState;
+};

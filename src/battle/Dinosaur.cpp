@@ -1,0 +1,60 @@
+#include "battle/Dinosaur.h"
+
+#include "battle/BattleManager.h"
+#include "engine/Time.h"
+#include "screens/Tutorial.h"
+
+void Dinosaur::Init(BObjDetail data) {
+    detail = data;
+    isAtk = false;
+    isDie = false;
+    InitUnit(data);
+}
+
+void Dinosaur::FixedUpdate() {
+    if (!isDie && BattleManager::instance && BattleManager::instance->state == G_STATE::BATTLE)
+        MoveToTarget();
+}
+
+void Dinosaur::MoveToTarget() {
+    if (isAtk) return;
+    if (BattleManager::instance->state != G_STATE::END) FindTarget();
+    if (!target || target->isDie) {
+        if (!anim || anim->CurrentTransitionName() != state_idle) PlayAnim(state_idle);
+        return;
+    }
+    if (currState != state_run) PlayAnim(state_run);
+    Vec3 targetPos = target->transform()->position();
+    float d = Vec3::Distance(targetPos, transform()->position());
+    if (d > atkRange) {
+        Vec3 n = (targetPos - transform()->position()).Normalized();
+        // The height part is dropped without renormalising, as the chase always has.
+        transform()->Translate(Vec3{n.x, 0, n.z} * (speed * Time::deltaTime));
+        TurnModel(targetPos - transform()->position());
+    } else {
+        TurnModel(targetPos - transform()->position());
+        StartCoroutine(Attack());
+    }
+}
+
+Routine Dinosaur::Attack() {
+    isAtk = true;
+    PlayAnim(state_atk);
+    co_await Seconds{delayDmg};
+    co_await Seconds{delayAtk};
+    isAtk = false;
+}
+
+void Dinosaur::CheckAttack() {
+    if (!target || target->isDie) return;
+    int32_t dmg = atkDmg;
+    // Enemies bite softer while the first steps of the tutorial are on.
+    if (target->detail.type == ObjType::ALLY && Tutorial::instance &&
+        (Tutorial::instance->tutorialStep == 1 || Tutorial::instance->tutorialStep == 2))
+        dmg = atkDmg / 3;
+    BattleObj* bitten = target;
+    bitten->GetAtk(dmg);
+    if (bitten->detail.type == ObjType::ENEMY && bitten->center)
+        BattleManager::instance->SpawnDropMoney(bitten->center->position(), atkDmg);
+    PlayAtkSound();
+}

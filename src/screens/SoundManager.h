@@ -1,0 +1,30 @@
+// The sound effects player of the game scene: every effect plays once, overlapping, and only
+// while the sound switch is on. Complete for its four effects; the settings and rate popups
+// that also use it come later.
+#pragma once
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+
+class SoundManager : public Component {
+public:
+    static inline SoundManager* instance = nullptr;
+
+    AudioSource* audioSource = nullptr;
+    std::shared_ptr<AudioClip> btnSound;
+    std::shared_ptr<AudioClip> coinSound;
+    std::shared_ptr<AudioClip> victorySound;
+    std::shared_ptr<AudioClip> defeatSound;
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override;
+
+    void PlayButton() { Play(btnSound); }
+    void PlayCoin() { Play(coinSound); }
+    void PlayVictory() { Play(victorySound); }
+    void PlayDefeat() { Play(defeatSound); }
+
+private:
+    void Play(const std::shared_ptr<AudioClip>& clip);
+};
