@@ -1,15 +1,99 @@
-// Temporary entry point while the back ends are being written: runs the engine headless.
+// The game: loads the first scene and hands the frame loop to the back end of this build
+// (a desktop window, a browser canvas, or no window at all).
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "content/GameScenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/storage/PrefsStorage.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebApp.h"
+#elif defined(RUMBLOX_HAS_WINDOW)
+#include "platform/desktop/DesktopApp.h"
+#endif
+
+namespace {
+constexpr const char* kUsage =
+    "Rumblox! - merge units, then watch them fight.\n"
+    "\n"
+    "usage: rumblox [options]\n"
+    "  --headless            run the game without a window (tools, smoke tests)\n"
+    "  --frames N            frames to run: headless (default 600) or before a screenshot (default 30)\n"
+    "  --screenshot FILE     render off screen at the phone's size, write FILE (PNG) after --frames, exit\n"
+    "  --size WxH            the phone's size in pixels (default 540x1170)\n"
+    "  --data-dir DIR        folder of the saved progress (default: the XDG data folder)\n"
+    "  --mute                no sound\n"
+    "  --help                this text\n";
+
+#if !defined(__EMSCRIPTEN__)
+int IntSetting(const char* key, int fallback) {
+    if (!Application::HasSetting(key)) return fallback;
+    const std::string text = Application::GetSetting(key);
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || v < 1 || v > 10'000'000) {
+        Debug::LogWarning("Setting --" + std::string(key) + " \"" + text +
+                          "\" is not a positive number; using " + std::to_string(fallback));
+        return fallback;
+    }
+    return static_cast<int>(v);
+}
+#endif
+
+void StartGame() {
+    GameScenes::RegisterAll();
+    SceneManager::LoadScene(GameScenes::FirstScene());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     Application::ParseCommandLine(argc, argv);
-    int frames = std::atoi(Application::GetSetting("frames", "60").c_str());
-    for (int i = 0; i < frames; ++i) Engine::Tick(1.0f / 60.0f);
-    Debug::Log("ran " + std::to_string(frames) + " frames");
+    if (Application::HasSetting("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    PlayerPrefs::SetStore(OpenPrefsStore(Application::GetSetting("data-dir", DefaultDataFolder())));
+
+#if defined(__EMSCRIPTEN__)
+    RunWeb(StartGame);
     return 0;
+#else
+    if (Application::HasSetting("headless"))
+        return RunHeadless({IntSetting("frames", 600), 1.0f / 60.0f}, StartGame);
+#if defined(RUMBLOX_HAS_WINDOW)
+    DesktopOptions desktop;
+    if (Application::HasSetting("size")) {
+        int w = 0, h = 0;
+        const std::string size = Application::GetSetting("size");
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+            desktop.width = w;
+            desktop.height = h;
+        } else {
+            Debug::LogWarning("Setting --size \"" + size + "\" is not WxH; using 540x1170");
+        }
+    }
+    desktop.screenshotPath = Application::GetSetting("screenshot");
+    desktop.frames = IntSetting("frames", 30);
+    desktop.audio = !Application::HasSetting("mute");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        std::fputs(
+            "rumblox: no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+            "  Run it under a desktop session or xvfb-run, use --headless, or play in a browser: ./play "
+            "--web\n",
+            stderr);
+        return 1;
+    }
+    return RunDesktop(desktop, StartGame);
+#else
+    std::fputs("rumblox: this build has no window; run it with --headless\n", stderr);
+    return 1;
+#endif
+#endif
 }

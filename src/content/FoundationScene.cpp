@@ -1,0 +1,171 @@
+#include "content/FoundationScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/BoardPointerProbe.h"
+#include "content/SlotLayout.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+constexpr Color kGround = Color::Hex(0x5da447);
+constexpr Color kFrame = Color::Hex(0x8a5a3c);
+constexpr Color kFrameTop = Color::Hex(0xa8744c);
+constexpr Color kMiddleLine = Color::Hex(0xfff4d6);
+constexpr Color kSky = Color::Hex(0x79c6ef);
+constexpr Color kAllyTileLight = Color::Hex(0xb4e58c);
+constexpr Color kAllyTileDark = Color::Hex(0x95d26f);
+constexpr Color kEnemyTileLight = Color::Hex(0xf4c2a6);
+constexpr Color kEnemyTileDark = Color::Hex(0xe7a688);
+// Level 1-3 colours of the placeholder boxes (the units bring their own palette).
+constexpr Color kAllyLevels[] = {Color::Hex(0x74c952), Color::Hex(0x2fbfc4), Color::Hex(0x4a7fe6)};
+constexpr Color kEnemyLevels[] = {Color::Hex(0xf0604a), Color::Hex(0xd8395e), Color::Hex(0xa8368f)};
+
+GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
+                  Transform* parent = nullptr) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.localPosition = position;
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material = Material::Make(name, color);
+    return o;
+}
+
+// Checkered tiles: each side keeps its own tint so the two halves read apart at a glance.
+Color TileColor(int slot, bool enemy) {
+    bool light = (SlotLayout::Row(slot) + SlotLayout::Column(slot)) % 2 == 0;
+    if (enemy) return light ? kEnemyTileLight : kEnemyTileDark;
+    return light ? kAllyTileLight : kAllyTileDark;
+}
+
+void BuildTree(Vec3 at, float scale) {
+    GameObject* tree = GameObject::Create("Tree");
+    tree->transform.localPosition = at;
+    tree->transform.localScale = Vec3::One() * scale;
+    Solid("Trunk", Mesh::Cylinder(0.18f, 0.9f, 8), Color::Hex(0x7a5236), {0, 0.45f, 0}, &tree->transform);
+    Solid("Leaves", Mesh::Cone(0.85f, 1.6f, 9), Color::Hex(0x3f9d4a), {0, 1.55f, 0}, &tree->transform);
+    Solid("LeavesTop", Mesh::Cone(0.6f, 1.1f, 9), Color::Hex(0x4fb257), {0, 2.2f, 0}, &tree->transform);
+}
+
+void BuildCamera() {
+    GameObject* o = GameObject::Create("Main Camera");
+    auto* cam = o->AddComponent<Camera>();
+    cam->fieldOfView = 50;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 200;
+    cam->backgroundColor = kSky;
+    // Behind the ally rows and high up, looking down across the whole board.
+    o->transform.localPosition = {0, 15.5f, -15.5f};
+    o->transform.LookAt({0, 0, -0.6f});
+}
+
+void BuildHud() {
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    canvas->matchWidthOrHeight = 0;
+    canvas->fitSafeArea = true;
+
+    GameObject* banner = GameObject::Create("LevelBanner", &canvasObj->transform);
+    auto* bannerRect = banner->AddComponent<RectTransform>();
+    bannerRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    bannerRect->pivot = {0.5f, 1};
+    bannerRect->anchoredPosition = {0, -70};
+    bannerRect->sizeDelta = {520, 120};
+    auto* bannerImage = banner->AddComponent<Image>();
+    bannerImage->sprite = Sprite::Rounded("Banner", Color{1, 1, 1}, 0.5f);
+    bannerImage->color = Color::Hex(0x1e2a44, 0.78f);
+
+    GameObject* caption = GameObject::Create("textLevel", &banner->transform);
+    caption->AddComponent<RectTransform>()->Stretch(20, 10, 20, 10);
+    auto* text = caption->AddComponent<Text>();
+    text->text = "LEVEL 1";
+    text->fontSize = 64;
+    text->color = Color{1, 1, 1};
+    text->outlineColor = Color::Hex(0x0c1322);
+    text->outlineWidth = 4;
+}
+}  // namespace
+
+void FoundationScene::Register() {
+    SceneManager::Register(kSceneName, Build);
+}
+
+void FoundationScene::BuildBoard() {
+    Solid("Ground", Mesh::Quad(80, 80), kGround, {0, -0.42f, 0});
+
+    GameObject* board = GameObject::Create("Board");
+    const float width = SlotLayout::BoardWidth(), depth = SlotLayout::BoardDepth();
+    Solid("Frame", Mesh::Box({width + 0.7f, 0.5f, depth + 0.7f}), kFrame, {0, -0.3f, 0}, &board->transform);
+    Solid("Surface", Mesh::Box({width, 0.12f, depth}), kFrameTop, {0, -0.06f, 0}, &board->transform);
+    Solid("MiddleLine", Mesh::Box({width, 0.03f, 0.12f}), kMiddleLine, {0, 0.01f, 0}, &board->transform);
+
+    // The board input casts against this one box: the whole playing surface, both halves.
+    GameObject* surface = GameObject::Create("BoardCollider", &board->transform);
+    surface->layer = SlotLayout::kBoardLayer;
+    auto* collider = surface->AddComponent<BoxCollider>();
+    collider->size = {width, 0.2f, depth};
+    collider->center = {0, -0.1f, 0};
+
+    GameObject* grid = GameObject::Create("Grid", &board->transform);
+    const Vec3 tileSize{SlotLayout::kTileSize, 0.1f, SlotLayout::kTileSize};
+    auto tileMesh = Mesh::Box(tileSize);
+    for (int i = 0; i < SlotLayout::kSlots; ++i) {
+        Vec3 a = SlotLayout::AllyPosition(i), e = SlotLayout::EnemyPosition(i);
+        Solid("AllySlot" + std::to_string(i), tileMesh, TileColor(i, false), {a.x, 0.05f, a.z},
+              &grid->transform);
+        Solid("EnemySlot" + std::to_string(i), tileMesh, TileColor(i, true), {e.x, 0.05f, e.z},
+              &grid->transform);
+    }
+
+    GameObject* highlight =
+        Solid("SlotHighlight", Mesh::Box({SlotLayout::kTileSize, 0.04f, SlotLayout::kTileSize}),
+              Color::Hex(0xfff27a, 0.65f), {0, 0.14f, 0}, &board->transform);
+    highlight->GetComponent<MeshRenderer>()->castShadow = false;
+    highlight->SetActive(false);
+    board->AddComponent<BoardPointerProbe>()->highlight = &highlight->transform;
+}
+
+void FoundationScene::Build() {
+    // Soft daylight from behind the camera's left shoulder; lit tops stay just below white.
+    RenderSettings::lightDirection = Vec3{-0.4f, -1.0f, 0.55f}.Normalized();
+    RenderSettings::lightColor = {0.74f, 0.71f, 0.64f};
+    RenderSettings::ambient = {0.42f, 0.46f, 0.54f};
+    RenderSettings::fogColor = kSky;
+    RenderSettings::fogStart = 28;
+    RenderSettings::fogEnd = 70;
+    BuildCamera();
+    BuildBoard();
+
+    // Placeholder line-ups, one box per unit, coloured by level as the units will be.
+    const int allies[][2] = {{1, 1}, {2, 2}, {3, 1}, {7, 3}, {11, 1}, {13, 2}};
+    const int enemies[][2] = {{0, 1}, {2, 2}, {4, 1}, {6, 3}, {8, 2}};
+    for (const auto& [slot, lv] : allies) {
+        Vec3 p = SlotLayout::AllyPosition(slot);
+        float h = 0.5f + 0.18f * static_cast<float>(lv);
+        Solid("Ally", Mesh::Box({0.8f, h, 0.8f}), kAllyLevels[lv - 1], {p.x, 0.1f + h * 0.5f, p.z});
+    }
+    for (const auto& [slot, lv] : enemies) {
+        Vec3 p = SlotLayout::EnemyPosition(slot);
+        float h = 0.5f + 0.18f * static_cast<float>(lv);
+        GameObject* o =
+            Solid("Enemy", Mesh::Box({0.8f, h, 0.8f}), kEnemyLevels[lv - 1], {p.x, 0.1f + h * 0.5f, p.z});
+        o->transform.SetLocalEulerAngles({0, 45, 0});
+    }
+
+    // Woods beyond the enemy side fill the top of the portrait screen.
+    const float woods[][3] = {{-5.6f, 8.4f, 1.1f},  {-3.2f, 9.6f, 1.3f},   {-0.9f, 8.9f, 1.0f},
+                              {1.4f, 9.8f, 1.35f},  {3.6f, 8.6f, 1.15f},   {5.9f, 9.4f, 1.25f},
+                              {-6.8f, 11.5f, 1.5f}, {-2.2f, 12.0f, 1.45f}, {2.6f, 12.3f, 1.5f},
+                              {6.9f, 11.8f, 1.4f},  {-5.5f, 4.5f, 0.9f},   {5.6f, 3.8f, 0.95f}};
+    for (const auto& [x, z, s] : woods) BuildTree({x, -0.42f, z}, s);
+    BuildHud();
+}

@@ -1,0 +1,251 @@
+#include "platform/render/UiBatch.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec2 aFillUv;
+layout(location = 4) in vec4 aFill;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aColor2;
+layout(location = 7) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vShape;
+out vec2 vFillUv;
+out vec4 vFill;
+out vec4 vColor;
+out vec4 vColor2;
+out vec4 vClip;
+void main() {
+    vLocal = aLocal;
+    vShape = aShape;
+    vFillUv = aFillUv;
+    vFill = aFill;
+    vColor = aColor;
+    vColor2 = aColor2;
+    vClip = aClip;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec4 vShape;
+in vec2 vFillUv;
+in vec4 vFill;
+in vec4 vColor;
+in vec4 vColor2;
+in vec4 vClip;
+uniform sampler2D uFont;
+out vec4 outColor;
+
+bool Filled() {
+    int method = int(vFill.x + 0.5);
+    float amount = vFill.y;
+    bool fromEnd = vFill.z > 0.5;
+    if (method == 1) return (fromEnd ? 1.0 - vFillUv.x : vFillUv.x) <= amount;
+    if (method == 2) return (fromEnd ? 1.0 - vFillUv.y : vFillUv.y) <= amount;
+    if (method == 3) {
+        vec2 d = vFillUv - 0.5;
+        float a = atan(d.x, d.y);
+        if (a < 0.0) a += 6.2831853;
+        return a <= amount * 6.2831853;
+    }
+    return true;
+}
+
+float Box(vec2 p, vec2 h) {
+    vec2 q = abs(p) - h;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+
+void main() {
+    vec2 f = gl_FragCoord.xy;
+    if (f.x < vClip.x || f.y < vClip.y || f.x > vClip.z || f.y > vClip.w) discard;
+    if (!Filled()) discard;
+    int kind = int(vShape.w + 0.5);
+    vec4 c = vColor;
+    if (kind == 5) {
+        // Signed distance in screen pixels, positive inside the glyph.
+        float d = (texture(uFont, vLocal).r - 0.50196) * vFill.w;
+        float inside = clamp(d + 0.5, 0.0, 1.0);
+        float outline = vShape.z;
+        if (outline > 0.0) {
+            float outer = clamp(d + outline + 0.5, 0.0, 1.0);
+            c = vec4(mix(vColor2.rgb, vColor.rgb, inside), mix(vColor2.a, vColor.a, inside) * outer);
+        } else {
+            c.a *= inside;
+        }
+    } else if (kind > 0) {
+        vec2 h = vShape.xy;
+        float d;
+        if (kind == 1) {
+            d = Box(vLocal, h);
+        } else if (kind == 2) {
+            float r = min(vShape.z, min(h.x, h.y));
+            d = Box(vLocal, h - r) - r;
+        } else {
+            d = (length(vLocal / h) - 1.0) * min(h.x, h.y);
+            if (kind == 4) d = abs(d + vShape.z * 0.5) - vShape.z * 0.5;
+        }
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
+    outColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+}  // namespace
+
+bool UiBatch::Init() {
+    if (!program_.Build("ui", kVertex, kFragment)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    uFont_ = program_.Uniform("uFont");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    auto attr = [](GLuint loc, int n, GLenum type, bool norm, size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attr(0, 2, GL_FLOAT, false, offsetof(Vertex, pos));
+    attr(1, 2, GL_FLOAT, false, offsetof(Vertex, local));
+    attr(2, 4, GL_FLOAT, false, offsetof(Vertex, shape));
+    attr(3, 2, GL_FLOAT, false, offsetof(Vertex, fillUv));
+    attr(4, 4, GL_FLOAT, false, offsetof(Vertex, fill));
+    attr(5, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color));
+    attr(6, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color2));
+    attr(7, 4, GL_FLOAT, false, offsetof(Vertex, clip));
+    glBindVertexArray(0);
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    return true;
+}
+
+void UiBatch::Begin(int width, int height, GLuint fontTexture) {
+    width_ = width;
+    height_ = height;
+    font_ = fontTexture;
+    vertices_.clear();
+    indices_.clear();
+    ResetClip();
+}
+
+void UiBatch::ResetClip() {
+    clip_ = {-1e6f, -1e6f, 2e6f, 2e6f};
+}
+
+void UiBatch::SetColor(uint8_t* out, Color c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    out[0] = b(c.r), out[1] = b(c.g), out[2] = b(c.b), out[3] = b(c.a);
+}
+
+void UiBatch::FillUv(Vertex& v, const UiFill& fill, Vec2 p) const {
+    v.fill[0] = static_cast<float>(fill.method);
+    v.fill[1] = fill.amount;
+    v.fill[2] = fill.fromEnd ? 1.0f : 0.0f;
+    v.fill[3] = 0;
+    float w = fill.area.width != 0 ? fill.area.width : 1, h = fill.area.height != 0 ? fill.area.height : 1;
+    v.fillUv[0] = (p.x - fill.area.x) / w;
+    v.fillUv[1] = (p.y - fill.area.y) / h;
+}
+
+void UiBatch::Shape(Kind kind, Rect r, Color c, float radius, const UiFill& fill) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    // One pixel of margin so the anti-aliased edge is not cut by the quad.
+    const float m = kind == SOLID ? 0.0f : 1.0f;
+    const Vec2 centre = r.Center();
+    const float hx = r.width * 0.5f, hy = r.height * 0.5f;
+    auto base = static_cast<uint32_t>(vertices_.size());
+    const Vec2 corners[4] = {{r.x - m, r.y - m},
+                             {r.x + r.width + m, r.y - m},
+                             {r.x + r.width + m, r.y + r.height + m},
+                             {r.x - m, r.y + r.height + m}};
+    for (const Vec2& p : corners) {
+        Vertex& v = vertices_.emplace_back();
+        v.pos[0] = p.x, v.pos[1] = p.y;
+        v.local[0] = p.x - centre.x, v.local[1] = p.y - centre.y;
+        v.shape[0] = hx, v.shape[1] = hy, v.shape[2] = radius, v.shape[3] = static_cast<float>(kind);
+        FillUv(v, fill, p);
+        SetColor(v.color, c);
+        SetColor(v.color2, {0, 0, 0, 0});
+        v.clip[0] = clip_.x, v.clip[1] = clip_.y, v.clip[2] = clip_.x + clip_.width,
+        v.clip[3] = clip_.y + clip_.height;
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void UiBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, const UiFill& fill) {
+    if (col.a <= 0) return;
+    auto base = static_cast<uint32_t>(vertices_.size());
+    for (const Vec2& p : {a, b, c}) {
+        Vertex& v = vertices_.emplace_back();
+        v.pos[0] = p.x, v.pos[1] = p.y;
+        v.local[0] = v.local[1] = 0;
+        v.shape[0] = v.shape[1] = v.shape[2] = 0, v.shape[3] = SOLID;
+        FillUv(v, fill, p);
+        SetColor(v.color, col);
+        SetColor(v.color2, {0, 0, 0, 0});
+        v.clip[0] = clip_.x, v.clip[1] = clip_.y, v.clip[2] = clip_.x + clip_.width,
+        v.clip[3] = clip_.y + clip_.height;
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
+}
+
+void UiBatch::Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, float pxPerValue) {
+    auto base = static_cast<uint32_t>(vertices_.size());
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = vertices_.emplace_back();
+        v.pos[0] = corners[i].x, v.pos[1] = corners[i].y;
+        v.local[0] = uvs[i].x, v.local[1] = uvs[i].y;
+        v.shape[0] = v.shape[1] = 0, v.shape[2] = outlinePx, v.shape[3] = GLYPH;
+        v.fillUv[0] = v.fillUv[1] = 0;
+        v.fill[0] = v.fill[1] = v.fill[2] = 0, v.fill[3] = pxPerValue;
+        SetColor(v.color, c);
+        SetColor(v.color2, outline);
+        v.clip[0] = clip_.x, v.clip[1] = clip_.y, v.clip[2] = clip_.x + clip_.width,
+        v.clip[3] = clip_.y + clip_.height;
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void UiBatch::End() {
+    Flush();
+}
+
+void UiBatch::Flush() {
+    if (indices_.empty() || !program_.valid()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied by the shader
+    program_.Use();
+    glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_);
+    glUniform1i(uFont_, 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan and refill: the driver hands out fresh storage instead of waiting on the last frame.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    vertices_.clear();
+    indices_.clear();
+}

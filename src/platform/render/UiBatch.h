@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "platform/render/Gl.h"
+#include "platform/render/ShaderProgram.h"
+
+// How much of an image shows (health bars, timers).
+struct UiFill {
+    int method = 0;  // 0 none, 1 horizontal, 2 vertical, 3 radial from the top, clockwise
+    float amount = 1;
+    bool fromEnd = false;
+    Rect area;  // the image's rectangle the fill runs over, pixels
+};
+
+// Every 2D thing of a frame (panels, shapes, glyphs) in one vertex stream and, as long as the
+// font texture stays bound, one draw call. Shapes are drawn as quads whose fragment shader
+// evaluates the shape's distance field, so corners and circles stay smooth at any size.
+class UiBatch {
+public:
+    enum Kind : int { SOLID = 0, RECT = 1, ROUND_RECT = 2, ELLIPSE = 3, RING = 4, GLYPH = 5 };
+    struct Vertex {
+        float pos[2];
+        float local[2];  // shapes: pixels from the shape centre; glyphs: atlas uv
+        float shape[4];  // half width, half height, radius/thickness/outline (px), kind
+        float fillUv[2];
+        float fill[4];  // method, amount, from end, glyph: pixels per atlas value
+        uint8_t color[4];
+        uint8_t color2[4];  // glyph outline
+        float clip[4];      // pixels: x0, y0, x1, y1
+    };
+
+    bool Init();
+    void Begin(int width, int height, GLuint fontTexture);
+    void SetClip(Rect clip) { clip_ = clip; }
+    void ResetClip();
+
+    // A shape filling `r`; `radius` is the corner radius (ROUND_RECT) or ring thickness (RING).
+    void Shape(Kind kind, Rect r, Color c, float radius = 0, const UiFill& fill = {});
+    // A flat triangle (sprite triangles and star points).
+    void Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, const UiFill& fill = {});
+    // One glyph quad; `pxPerValue` converts an atlas value step into screen pixels.
+    void Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, float pxPerValue);
+    void End();
+
+private:
+    void Flush();
+    void FillUv(Vertex& v, const UiFill& fill, Vec2 p) const;
+    static void SetColor(uint8_t* out, Color c);
+    ShaderProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint uScreen_ = -1, uFont_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+    Rect clip_;
+    int width_ = 0, height_ = 0;
+    GLuint font_ = 0;
+};

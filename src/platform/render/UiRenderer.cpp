@@ -1,0 +1,296 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace {
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedShade = 0.82f;
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect ScaleAbout(Rect r, Vec2 c, float s) {
+    return {c.x + (r.x - c.x) * s, c.y + (r.y - c.y) * s, r.width * s, r.height * s};
+}
+
+bool IsBreak(uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
+}  // namespace
+
+bool UiRenderer::Init(std::string_view fontBytes) {
+    if (!batch_.Init()) return false;
+    font_.Bake(fontBytes);  // without a font the UI still draws its shapes
+    drawList_.reserve(512);
+    lines_.reserve(16);
+    return true;
+}
+
+Rect UiRenderer::ClipFor(const Graphic* g) const {
+    Rect clip{-1e6f, -1e6f, 2e6f, 2e6f};
+    for (const Transform* t = g->transform()->parent(); t != nullptr; t = t->parent()) {
+        if (t->gameObject->GetComponent<ScrollRect>() == nullptr) continue;
+        if (const auto* rt = t->gameObject->GetComponent<RectTransform>())
+            clip = Intersect(clip, rt->ScreenRect());
+    }
+    return clip;
+}
+
+void UiRenderer::Draw(const Camera* camera, int width, int height) {
+    batch_.Begin(width, height, font_.texture());
+    if (camera != nullptr) DrawWorldCanvases(*camera, height);
+    batch_.ResetClip();
+
+    drawList_.clear();
+    EventSystem::CollectDrawList(drawList_);
+    for (Graphic* g : drawList_) {
+        const auto* rt = g->GetComponent<RectTransform>();
+        if (rt == nullptr) continue;
+        const Canvas* canvas = rt->canvas();
+        float k = canvas ? canvas->scaleFactor() : 1;
+        Rect r = rt->ScreenRect();
+        // Local scales (pop-ins) scale the text with the rectangle.
+        Rect local = rt->LocalRect();
+        if (local.width > 0) k *= r.width / (local.width * (canvas ? canvas->scaleFactor() : 1));
+        batch_.SetClip(ClipFor(g));
+        DrawGraphic(g, r, k, g->EffectiveAlpha());
+    }
+    batch_.End();
+}
+
+void UiRenderer::DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha) {
+    if (alpha <= 0.001f) return;
+    Color color = g->color;
+    color.a = alpha;
+    // A held button darkens and squashes a little, children included.
+    if (const auto* button = g->GetComponentInParent<Button>(); button && button->isPressed()) {
+        if (const auto* brt = button->GetComponent<RectTransform>()) {
+            Rect br = brt->ScreenRect();
+            r = ScaleAbout(r, br.Center(), kPressedScale);
+            pxPerUnit *= kPressedScale;
+        }
+        if (button->targetGraphic == g ||
+            (button->targetGraphic == nullptr && button->gameObject == g->gameObject))
+            color = Color{color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade, color.a};
+    }
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+        DrawImage(*image, r, color);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+        DrawText(*text, r, pxPerUnit, color);
+    }
+}
+
+void UiRenderer::DrawImage(const Image& image, Rect r, Color color) {
+    UiFill fill;
+    if (image.fillMethod != Image::FillMethod::None) {
+        fill.method = static_cast<int>(image.fillMethod);
+        fill.amount = Clamp01(image.fillAmount);
+        fill.fromEnd = image.fillFromEnd;
+        fill.area = r;
+        if (fill.amount <= 0) return;
+    }
+    if (!image.sprite) {
+        batch_.Shape(UiBatch::RECT, r, color, 0, fill);
+        return;
+    }
+    if (image.preserveAspect) {
+        // Shape sprites are drawn square when their aspect is kept.
+        float side = std::min(r.width, r.height);
+        r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
+    }
+    for (const SpriteShape& sh : image.sprite->shapes) {
+        Rect s{r.x + sh.rect.x * r.width, r.y + sh.rect.y * r.height, sh.rect.width * r.width,
+               sh.rect.height * r.height};
+        Color c = Times(sh.color, color);
+        float shorter = std::min(s.width, s.height);
+        switch (sh.kind) {
+            case SpriteShape::Kind::Rect:
+                batch_.Shape(UiBatch::RECT, s, c, 0, fill);
+                break;
+            case SpriteShape::Kind::RoundRect:
+                batch_.Shape(UiBatch::ROUND_RECT, s, c, sh.radius * shorter, fill);
+                break;
+            case SpriteShape::Kind::Circle:
+                batch_.Shape(UiBatch::ELLIPSE, s, c, 0, fill);
+                break;
+            case SpriteShape::Kind::Ring:
+                batch_.Shape(UiBatch::RING, s, c, sh.radius * shorter * 0.5f, fill);
+                break;
+            case SpriteShape::Kind::Triangle: {
+                auto at = [&](Vec2 p) { return Vec2{s.x + p.x * s.width, s.y + p.y * s.height}; };
+                batch_.Triangle(at(sh.a), at(sh.b), at(sh.c), c, fill);
+                break;
+            }
+            case SpriteShape::Kind::Star: {
+                const Vec2 centre = s.Center();
+                const int points = std::max(3, sh.points);
+                const float outer = shorter * 0.5f, inner = outer * sh.inner;
+                auto corner = [&](int i) {
+                    float a = kPi * 0.5f - kPi * static_cast<float>(i) / static_cast<float>(points);
+                    float rad = (i % 2 == 0) ? outer : inner;
+                    return Vec2{centre.x + std::cos(a) * rad, centre.y + std::sin(a) * rad};
+                };
+                for (int i = 0; i < points * 2; ++i)
+                    batch_.Triangle(centre, corner(i), corner(i + 1), c, fill);
+                break;
+            }
+        }
+    }
+}
+
+float UiRenderer::Wrap(std::string_view s, float maxWidth) {
+    lines_.clear();
+    float widest = 0;
+    size_t lineBegin = 0, i = 0;
+    float width = 0;
+    size_t lastBreak = std::string_view::npos;  // byte index of the last space on this line
+    float widthAtBreak = 0;
+    uint32_t prev = 0;
+    auto endLine = [&](size_t end, float w, size_t next) {
+        lines_.push_back({lineBegin, end, w});
+        widest = std::max(widest, w);
+        lineBegin = next;
+        width = 0;
+        lastBreak = std::string_view::npos;
+        prev = 0;
+    };
+    while (i < s.size()) {
+        size_t at = i;
+        uint32_t cp = FontAtlas::NextCodepoint(s, i);
+        if (cp == '\n') {
+            endLine(at, width, i);
+            continue;
+        }
+        float adv = font_.Get(cp).advance + (prev ? font_.Kerning(prev, cp) : 0);
+        if (IsBreak(cp)) {
+            lastBreak = at;
+            widthAtBreak = width;
+        } else if (width + adv > maxWidth && width > 0) {
+            if (lastBreak != std::string_view::npos && lastBreak > lineBegin) {
+                // Break at the last space; the word moves to the next line.
+                endLine(lastBreak, widthAtBreak, lastBreak + 1);
+                i = lineBegin;
+                continue;
+            }
+            endLine(at, width, at);  // one word longer than the line: cut it
+            i = at;
+            continue;
+        }
+        width += adv;
+        prev = cp;
+    }
+    endLine(s.size(), width, s.size());
+    return widest;
+}
+
+void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color) {
+    if (!font_.valid() || text.text.empty() || r.width <= 0) return;
+    const std::string_view s = text.text;
+    float sizePx = text.fontSize * pxPerUnit;
+    if (sizePx < 1) return;
+    float scale = sizePx / FontAtlas::kBakeSize;
+    // Shrink (never grow) until the wrapped text fits its rectangle.
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        float widest = Wrap(s, r.width / scale);
+        float height = static_cast<float>(lines_.size()) * font_.lineHeight() * scale;
+        bool fits = widest * scale <= r.width + 0.5f && height <= r.height + 0.5f;
+        if (fits || !text.shrinkToFit || sizePx <= 6) break;
+        sizePx *= 0.92f;
+        scale = sizePx / FontAtlas::kBakeSize;
+    }
+    const float lineH = font_.lineHeight() * scale;
+    const float blockH = static_cast<float>(lines_.size()) * lineH;
+    const int align = static_cast<int>(text.alignment);
+    const int row = align / 3, column = align % 3;  // row 0 upper, 1 middle, 2 lower
+    float top;
+    if (row == 0)
+        top = r.y + r.height;
+    else if (row == 1)
+        top = r.y + (r.height + blockH) * 0.5f;
+    else
+        top = r.y + blockH;
+    const float outlinePx = text.outlineColor.a > 0
+                                ? std::min(text.outlineWidth * pxPerUnit, FontAtlas::kPadding * scale * 0.9f)
+                                : 0;
+    Color outline = text.outlineColor;
+    outline.a *= color.a;
+    const float pxPerValue = 255.0f / FontAtlas::kDistScale * scale;
+    // Centre the ascent/descent box in the line so capitals sit in the middle.
+    const float baselineOffset =
+        (lineH - (font_.ascent() - font_.descent()) * scale) * 0.5f + font_.ascent() * scale;
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        const Line& line = lines_[li];
+        float w = line.width * scale;
+        float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+        float baseline = top - static_cast<float>(li) * lineH - baselineOffset;
+        uint32_t prev = 0;
+        for (size_t i = line.begin; i < line.end;) {
+            uint32_t cp = FontAtlas::NextCodepoint(s, i);
+            if (prev) x += font_.Kerning(prev, cp) * scale;
+            const FontAtlas::Glyph& g = font_.Get(cp);
+            if (g.x1 > g.x0) {
+                Rect q{x + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
+                       (g.y1 - g.y0) * scale};
+                Rect uv{g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0};
+                batch_.Glyph(q, uv, color, outline, outlinePx, pxPerValue);
+            }
+            x += g.advance * scale;
+            prev = cp;
+        }
+    }
+}
+
+void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
+    canvases_.clear();
+    Engine::FindObjectsOfType(canvases_);
+    worldItems_.clear();
+    const float tanHalf = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+    for (Canvas* canvas : canvases_) {
+        if (canvas->renderMode != Canvas::RenderMode::WorldSpace) continue;
+        const float canvasDepth = camera.WorldToScreenPoint(canvas->transform()->position()).z;
+        drawList_.clear();
+        canvas->gameObject->GetComponentsInChildren(drawList_);
+        for (Graphic* g : drawList_) {
+            if (!g->enabled()) continue;
+            const auto* rt = g->GetComponent<RectTransform>();
+            Vec3 world = g->transform()->position();
+            Vec3 screen = camera.WorldToScreenPoint(world);
+            if (screen.z <= camera.nearClipPlane) continue;
+            Vec3 scale = g->transform()->lossyScale();
+            float pxPerWorld = static_cast<float>(height) / (2 * tanHalf * screen.z);
+            float pxPerUnit = canvas->worldUnitsPerUnit * pxPerWorld * scale.y;
+            Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
+            Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+            float w = size.x * canvas->worldUnitsPerUnit * pxPerWorld * scale.x, h = size.y * pxPerUnit;
+            worldItems_.push_back(
+                {g, canvasDepth, Rect{screen.x - w * pivot.x, screen.y - h * pivot.y, w, h}, pxPerUnit});
+        }
+    }
+    // Far canvases first so near ones overlap them; stable keeps each canvas's own order.
+    std::stable_sort(worldItems_.begin(), worldItems_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+    for (const WorldItem& item : worldItems_) {
+        batch_.SetClip(ClipFor(item.graphic));
+        DrawGraphic(item.graphic, item.rect, item.pxPerUnit, item.graphic->EffectiveAlpha());
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/UiBatch.h"
+
+class Camera;
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+
+// The 2D pass: screen-space canvases in the engine's draw order, and the graphics of
+// world-space canvases (labels and bars over units) projected through the camera.
+class UiRenderer {
+public:
+    bool Init(std::string_view fontBytes);
+    void Draw(const Camera* camera, int width, int height);
+    const FontAtlas& font() const { return font_; }
+
+private:
+    struct Line {
+        size_t begin, end;  // byte range in the text
+        float width;        // at the bake size
+    };
+    void DrawWorldCanvases(const Camera& camera, int height);
+    void DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha);
+    void DrawImage(const Image& image, Rect r, Color color);
+    void DrawText(const Text& text, Rect r, float pxPerUnit, Color color);
+    // Greedy word wrap at `maxWidth` (bake-size pixels); returns the widest line.
+    float Wrap(std::string_view s, float maxWidth);
+    Rect ClipFor(const Graphic* g) const;
+
+    FontAtlas font_;
+    UiBatch batch_;
+    std::vector<Graphic*> drawList_;
+    std::vector<Canvas*> canvases_;
+    struct WorldItem {
+        Graphic* graphic;
+        float depth;
+        Rect rect;
+        float pxPerUnit;
+    };
+    std::vector<WorldItem> worldItems_;
+    std::vector<Line> lines_;
+};

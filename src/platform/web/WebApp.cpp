@@ -1,0 +1,203 @@
+#include "platform/web/WebApp.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "platform/audio/OpenAlDevice.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxFrameSeconds = 0.1;
+// Browsers send compatibility mouse events after a touch; mouse input is ignored this long
+// after the last touch so that a tap is one press, not two.
+constexpr double kMouseAfterTouchMs = 800;
+
+struct State {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<OpenAlDevice> audio;
+    double lastFrameMs = 0;
+    double lastTouchMs = -1e9;
+    long touchId = -1;  // the touch that drives the pointer
+    int width = 0, height = 0;
+    double pixelRatio = 1;
+    bool mouseDown = false;
+    bool audioResumed = false;
+    int presses = 0, releases = 0;
+};
+State state;
+
+// clang-format off
+EM_JS(void, JsCanvasOrigin, (double* left, double* top), {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    HEAPF64[left >> 3] = r.left;
+    HEAPF64[top >> 3] = r.top;
+});
+
+// Browsers start audio suspended until a gesture; emscripten's OpenAL keeps its context here.
+EM_JS(void, JsResumeAudio, (), {
+    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state === 'suspended') AL.currentCtx.audioCtx.resume();
+});
+
+// What the browser tests read: frames drawn, GL version, the pointer as the engine saw it.
+EM_JS(void, JsReport, (int frames, const char* gl, float x, float y, int down, int presses, int releases), {
+    const r = window.rumblox || (window.rumblox = {pointer: {}});
+    r.frames = frames;
+    if (!r.gl) r.gl = UTF8ToString(gl);
+    r.pointer.x = x;
+    r.pointer.y = y;
+    r.pointer.down = !!down;
+    r.pointer.presses = presses;
+    r.pointer.releases = releases;
+});
+// clang-format on
+
+// CSS pixels relative to the canvas -> framebuffer pixels, origin bottom-left.
+Vec2 ToPixels(double clientX, double clientY) {
+    double left = 0, top = 0;
+    JsCanvasOrigin(&left, &top);
+    return {static_cast<float>((clientX - left) * state.pixelRatio),
+            static_cast<float>(state.height - (clientY - top) * state.pixelRatio)};
+}
+
+void Pointer(Input::EventType type, Vec2 p) {
+    if (type == Input::EventType::Down) ++state.presses;
+    if (type == Input::EventType::Up) ++state.releases;
+    Input::QueuePointer(type, p.x, p.y);
+}
+
+void AfterGesture() {
+    if (state.audioResumed) return;
+    JsResumeAudio();
+    state.audioResumed = true;
+}
+
+EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void*) {
+    state.lastTouchMs = emscripten_get_now();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vec2 p = ToPixels(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
+        if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (state.touchId != -1) continue;  // a second finger does not steal the pointer
+            state.touchId = t.identifier;
+            Input::QueuePointer(Input::EventType::Move, p.x, p.y);
+            Pointer(Input::EventType::Down, p);
+        } else if (t.identifier == state.touchId) {
+            if (eventType == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                Pointer(Input::EventType::Move, p);
+            } else {
+                Pointer(Input::EventType::Move, p);
+                Pointer(Input::EventType::Up, p);
+                state.touchId = -1;
+                AfterGesture();
+            }
+        }
+    }
+    return EM_TRUE;  // no scrolling, zooming or compatibility mouse events
+}
+
+EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
+    if (state.touchId != -1 || emscripten_get_now() - state.lastTouchMs < kMouseAfterTouchMs) return EM_TRUE;
+    if (eventType != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+    Vec2 p = ToPixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        state.mouseDown = true;
+        Input::QueuePointer(Input::EventType::Move, p.x, p.y);
+        Pointer(Input::EventType::Down, p);
+    } else if (eventType == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (!state.mouseDown) return EM_FALSE;
+        state.mouseDown = false;
+        Pointer(Input::EventType::Up, p);
+        AfterGesture();
+    } else {
+        Pointer(Input::EventType::Move, p);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    Engine::SendApplicationPause(e->hidden != 0);
+    return EM_FALSE;
+}
+
+// Keeps the drawing buffer at CSS size x device pixel ratio (rotation, zoom, resizes).
+void FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    state.pixelRatio = emscripten_get_device_pixel_ratio();
+    int w = std::max(1, static_cast<int>(cssWidth * state.pixelRatio + 0.5));
+    int h = std::max(1, static_cast<int>(cssHeight * state.pixelRatio + 0.5));
+    if (w != state.width || h != state.height) {
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        state.width = w;
+        state.height = h;
+    }
+    if (Screen::width != w || Screen::height != h)
+        Screen::Set(w, h, static_cast<float>(96 * state.pixelRatio));
+}
+
+void Frame() {
+    FitCanvas();
+    double now = emscripten_get_now();
+    double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
+    state.lastFrameMs = now;
+    Engine::Tick(static_cast<float>(dt));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    state.renderer->Render(state.width, state.height);
+    Vec2 p = Input::pointer();
+    JsReport(static_cast<int>(state.renderer->framesDrawn()), state.renderer->glVersion().c_str(), p.x, p.y,
+             Input::pointerDown() ? 1 : 0, state.presses, state.releases);
+}
+}  // namespace
+
+void RunWeb(std::function<void()> start) {
+    Application::platform = "WebGL";
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.depth = EM_TRUE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Debug::LogError("Web: this browser gives no WebGL 2 context");
+        return;
+    }
+    FitCanvas();
+    state.renderer = std::make_unique<Renderer>();
+    if (!state.renderer->Init()) {
+        Debug::LogError("Web: the renderer cannot start");
+        return;
+    }
+    state.audio = std::make_unique<OpenAlDevice>();
+    if (state.audio->Open()) Audio::SetDevice(state.audio.get());
+
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+    // Moves and releases outside the canvas still belong to a drag that started on it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+
+    start();
+    state.lastFrameMs = emscripten_get_now();
+    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+}
