@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/Debug.h"
@@ -30,6 +31,10 @@ const StoreKind kStores[] = {
          return std::unique_ptr<IPrefsStore>(std::move(store));
      }},
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 class PrefsStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:

@@ -15,6 +15,7 @@
 #include "prefs_test_util.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
+#include "progress/Util.h"
 #include "records/RemoteConfig.h"
 
 namespace {
@@ -341,6 +342,17 @@ TEST_F(GlobalConfigTest, ABadSavedBoardIsLoggedBeforeTheFirstSaveReplacesIt) {
     LogCapture quiet;
     gc->SaveAllyData();
     EXPECT_TRUE(quiet.lines.empty());
+}
+
+TEST_F(GlobalConfigTest, TheAttackPriceFollowsTheTunables) {
+    RemoteConfig* rc = CreateHolder();
+    rc->atkPrice = 2.5f;
+    rc->lvLimitAtkPrice = 3;
+    EXPECT_EQ(Util::GetAtkPrice(7), 7.5f);
+    EXPECT_EQ(Util::GetAtkPrice(2), 5.0f);
+    rc->lvLimitAtkPrice = 0;  // a remote value no clamp can honour: never a price of 0
+    EXPECT_EQ(Util::GetAtkPrice(7), 2.5f);
+    EXPECT_EQ(Util::GetAtkPrice(), 2.5f) << "no battle: the first level";
 }
 
 TEST_F(GlobalConfigTest, QuittingSavesTheStore) {

@@ -80,6 +80,14 @@ TEST(Util, UnlockFlagsAreExactlyOne) {
     EXPECT_FALSE(Util::IsUnlock(CharacterType::CHARACTER, 5));
 }
 
+TEST(Util, AttackPriceGrowsWithTheLevelUpToTheLimit) {
+    struct Case {
+        int32_t lv;
+        float price;
+    } cases[] = {{-3, 100}, {0, 100}, {1, 100}, {7, 700}, {20, 2000}, {45, 2000}};
+    for (const auto& c : cases) EXPECT_EQ(Util::GetAtkPrice(c.lv), c.price) << c.lv;
+}
+
 TEST(GameDefine, NamesOfPoolsTemplatesAndKeys) {
     EXPECT_EQ(GameDefine::prefix_dino + std::to_string(1), "DinoLv1");
     EXPECT_EQ(GameDefine::prefix_character + std::to_string(10), "CharacterLv10");

@@ -1,10 +1,13 @@
 #include "progress/Util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "battle/BattleManager.h"
 #include "engine/Prefs.h"
 #include "progress/GameDefine.h"
+#include "records/RemoteConfig.h"
 
 namespace {
 bool IsDinosaurName(const std::string& type) {
@@ -65,4 +68,18 @@ std::string Util::ConvertNumber(float number) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(whole + 0.0f));
     return std::string(digits) + suffix;
+}
+
+float Util::GetAtkPrice() {
+    return GetAtkPrice(BattleManager::instance ? BattleManager::instance->lv : 0);
+}
+
+float Util::GetAtkPrice(int32_t lv) {
+    const RemoteConfig* rc = RemoteConfig::instance;
+    float atkPrice = rc ? rc->atkPrice : RemoteConfig::builtInAtkPrice;
+    int32_t limit = rc ? rc->lvLimitAtkPrice : RemoteConfig::builtInLvLimitAtkPrice;
+    // At least one step even when a remote limit falls below 1: a price of 0 would make every
+    // hit pay infinite coins.
+    int32_t steps = std::max(1, std::min(lv, limit));
+    return atkPrice * static_cast<float>(steps);
 }

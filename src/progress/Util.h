@@ -1,4 +1,4 @@
-// Kind-name and unlock helpers, and the short number format of every amount shown.
+// Kind-name and unlock helpers, the short number format of every amount shown and the attack price.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,4 +19,8 @@ public:
 
     // 15500 -> "15K", 12345678 -> "12M"; whole numbers only, never rounded up.
     static std::string ConvertNumber(float number);
+
+    // The divisor that turns damage into dropped coins, at the level being played.
+    static float GetAtkPrice();
+    static float GetAtkPrice(int32_t lv);
 };

@@ -42,10 +42,12 @@ public:
     float Ad_DelayBetweenFS = 30;
     float Ad_DelayBetweenRVAndFS = 15;
     int32_t Ad_DuzGamesBetweenFS = 3;
-    float atkPrice = 100;
+    static constexpr float builtInAtkPrice = 100;
+    float atkPrice = builtInAtkPrice;
     float winBonusCoin = 10;
     float loseBonusCoin = 3;
-    int32_t lvLimitAtkPrice = 20;
+    static constexpr int32_t builtInLvLimitAtkPrice = 20;
+    int32_t lvLimitAtkPrice = builtInLvLimitAtkPrice;
     int32_t LvShowRate = 2;
     int32_t ClampCoin = 0;
     float CoinSpawnRatio = 1.25f;
