@@ -1,0 +1,142 @@
+#include "content/SoundBank.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+
+namespace {
+constexpr int kRate = 22050;
+
+struct Synth {
+    std::vector<float> s;
+    Pcg32 noise{0x5eed};
+    explicit Synth(float seconds) : s(static_cast<size_t>(seconds * kRate), 0.0f) {}
+
+    // A tone gliding from f0 to f1 with an attack/decay envelope; `square` mixes in a harsher
+    // wave for the arcade feel.
+    void Tone(float start, float dur, float f0, float f1, float vol, float square = 0) {
+        double phase = 0;
+        size_t a = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
+        for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+            float u = static_cast<float>(i) / static_cast<float>(n);
+            float f = f0 + (f1 - f0) * u;
+            phase += 2 * kPi * f / kRate;
+            float sine = static_cast<float>(std::sin(phase));
+            float sq = sine >= 0 ? 1.0f : -1.0f;
+            float env = std::min(1.0f, u * 40) * (1 - u) * (1 - u);
+            s[a + i] += (sine * (1 - square) + sq * square * 0.6f) * env * vol;
+        }
+    }
+    void Noise(float start, float dur, float vol, float smooth) {
+        float last = 0;
+        size_t a = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
+        for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+            float u = static_cast<float>(i) / static_cast<float>(n);
+            float x = noise.Unit() * 2 - 1;
+            last = last + (x - last) * (1 - smooth);
+            s[a + i] += last * (1 - u) * (1 - u) * vol;
+        }
+    }
+    std::shared_ptr<AudioClip> Done(const char* name) {
+        for (float& v : s) v = std::max(-1.0f, std::min(1.0f, v));
+        auto c = std::make_shared<AudioClip>();
+        c->name = name;
+        c->sampleRate = kRate;
+        c->samples = std::move(s);
+        return c;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> SoundBank::Bite() {
+    static auto c = [] {
+        Synth k(0.22f);
+        k.Noise(0, 0.12f, 0.7f, 0.55f);
+        k.Tone(0, 0.18f, 180, 70, 0.6f);
+        return k.Done("bite");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Shot() {
+    static auto c = [] {
+        Synth k(0.18f);
+        k.Tone(0, 0.16f, 1400, 300, 0.35f, 0.5f);
+        k.Noise(0, 0.05f, 0.2f, 0.2f);
+        return k.Done("shot");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Spawn() {
+    static auto c = [] {
+        Synth k(0.35f);
+        k.Tone(0, 0.12f, 520, 560, 0.35f, 0.2f);
+        k.Tone(0.08f, 0.12f, 660, 700, 0.35f, 0.2f);
+        k.Tone(0.16f, 0.18f, 880, 900, 0.35f, 0.2f);
+        return k.Done("spawn");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Merge() {
+    static auto c = [] {
+        Synth k(0.6f);
+        k.Tone(0, 0.5f, 523, 530, 0.25f);
+        k.Tone(0.05f, 0.5f, 659, 665, 0.25f);
+        k.Tone(0.1f, 0.5f, 784, 790, 0.25f);
+        k.Tone(0.15f, 0.45f, 1046, 1050, 0.2f);
+        k.Noise(0, 0.3f, 0.08f, 0.1f);
+        return k.Done("merge");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Coin() {
+    static auto c = [] {
+        Synth k(0.25f);
+        k.Tone(0, 0.07f, 988, 988, 0.3f, 0.3f);
+        k.Tone(0.06f, 0.19f, 1319, 1319, 0.3f, 0.3f);
+        return k.Done("coin");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Button() {
+    static auto c = [] {
+        Synth k(0.08f);
+        k.Tone(0, 0.06f, 900, 600, 0.35f, 0.4f);
+        return k.Done("button");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Victory() {
+    static auto c = [] {
+        Synth k(1.2f);
+        const float notes[] = {523, 659, 784, 1046};
+        for (int i = 0; i < 4; ++i)
+            k.Tone(0.13f * static_cast<float>(i), 0.3f, notes[i], notes[i], 0.3f, 0.3f);
+        k.Tone(0.52f, 0.65f, 1046, 1046, 0.3f, 0.2f);
+        k.Tone(0.52f, 0.65f, 784, 784, 0.2f, 0.2f);
+        return k.Done("victory");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::Defeat() {
+    static auto c = [] {
+        Synth k(1.1f);
+        const float notes[] = {392, 370, 349, 262};
+        for (int i = 0; i < 4; ++i)
+            k.Tone(0.22f * static_cast<float>(i), i == 3 ? 0.45f : 0.25f, notes[i], notes[i] * 0.98f, 0.3f,
+                   0.4f);
+        return k.Done("defeat");
+    }();
+    return c;
+}

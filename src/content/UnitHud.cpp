@@ -1,0 +1,54 @@
+#include "content/UnitHud.h"
+
+#include <string>
+
+#include "content/BillboardOffset.h"
+#include "content/ContentSprites.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+constexpr float kUnitsPerCanvasUnit = 0.01f;
+constexpr float kBarWidth = 96, kBarHeight = 16;
+
+template <class G>
+G* Widget(const char* name, Transform* parent, float w, float h) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RectTransform>()->sizeDelta = {w, h};
+    auto* g = go->AddComponent<G>();
+    g->raycastTarget = false;
+    return g;
+}
+}  // namespace
+
+UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
+    Result r;
+    r.hpObj = GameObject::Create("hpObj", unitRoot);
+    r.hpObj->transform.localPosition = {0, height, 0};
+    auto* canvas = r.hpObj->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->worldUnitsPerUnit = kUnitsPerCanvasUnit;
+    r.hpObj->AddComponent<RectTransform>()->sizeDelta = {kBarWidth, kBarHeight};
+
+    auto* back = Widget<Image>("back", &r.hpObj->transform, kBarWidth + 8, kBarHeight + 8);
+    back->sprite = ContentSprites::HpBack();
+    r.fill = Widget<Image>("fill", &r.hpObj->transform, kBarWidth, kBarHeight);
+    r.fill->sprite = ContentSprites::HpAlly();
+    r.fill->fillMethod = Image::FillMethod::Horizontal;
+
+    // The level badge sits at the bar's left end as the camera sees it.
+    auto* badge = Widget<Image>("badge", &r.hpObj->transform, 40, 40);
+    badge->sprite = ContentSprites::Badge(lv);
+    badge->preserveAspect = true;
+    badge->gameObject->AddComponent<BillboardOffset>()->offset = {
+        -(kBarWidth * 0.5f + 14) * kUnitsPerCanvasUnit, 0};
+    auto* number = Widget<Text>("lvText", badge->transform(), 40, 40);
+    number->text = std::to_string(lv);
+    number->fontSize = 26;
+    number->color = Color{1, 1, 1};
+    number->outlineColor = Color::Hex(0x1d2233);
+    number->outlineWidth = 3;
+    return r;
+}
