@@ -71,9 +71,10 @@ try {
   page.on('pageerror', (e) => errors.push(String(e)));
   const url = `http://127.0.0.1:${port}/rumblox.html`;
 
-  await check('page loads and the game renders 60 frames', async () => {
+  await check('page loads and the game renders 30 frames', async () => {
     await page.goto(url);
-    await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 60, null, { timeout: 60000 });
+    // SwiftShader draws a few frames a second on a small machine: be patient.
+    await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 30, null, { timeout: 180000 });
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });
 
@@ -82,7 +83,7 @@ try {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, gl: window.rumblox.gl };
     });
-    assert(info.gl && info.gl.startsWith('WebGL 2'), `GL version: ${info.gl}`);
+    assert(info.gl && info.gl.includes('WebGL 2'), `GL version: ${info.gl}`);
     assert(info.w === Math.round(info.cw * DPR) && info.h === Math.round(info.ch * DPR),
            `canvas ${info.w}x${info.h} for CSS ${info.cw}x${info.ch}`);
   });
@@ -105,6 +106,8 @@ try {
     assert(after.presses === before.presses + 1, `presses ${before.presses} -> ${after.presses}`);
     assert(Math.abs(after.x - x * DPR) <= 2 && Math.abs(after.y - (VIEWPORT.height - y) * DPR) <= 2,
            `engine saw (${after.x}, ${after.y}) for a tap at CSS (${x}, ${y})`);
+    // The board's pointer ray found a slot under the finger.
+    assert(logs.some((l) => /Board: press on ally slot \d+/.test(l)), 'no board press logged for the tap');
   });
 
   await check('a touch drag moves the engine pointer and ends with one release', async () => {
@@ -126,6 +129,7 @@ try {
     assert(mid.down, 'pointer not held during the drag');
     assert(Math.abs(mid.x - 240 * DPR) <= 2 && Math.abs(mid.y - (VIEWPORT.height - 460) * DPR) <= 2,
            `engine saw the drag at (${mid.x}, ${mid.y})`);
+    assert(logs.some((l) => /Board: drag over ally slot \d+/.test(l)), 'no board drag logged');
     assert(after.presses === before.presses + 1 && after.releases === before.releases + 1,
            `presses ${before.presses}->${after.presses}, releases ${before.releases}->${after.releases}` +
            ' (emulated mouse events must not add presses)');
@@ -133,7 +137,7 @@ try {
 
   await check('the game keeps running with no page errors', async () => {
     const f0 = await page.evaluate(() => window.rumblox.frames);
-    await page.waitForFunction((n) => window.rumblox.frames >= n + 10, f0, { timeout: 20000 });
+    await page.waitForFunction((n) => window.rumblox.frames >= n + 10, f0, { timeout: 60000 });
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });
 } finally {

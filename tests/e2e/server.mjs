@@ -25,6 +25,10 @@ export function startServer(root, port = 0) {
       return;
     }
     if (rel === '/') rel = '/rumblox.html';
+    if (rel === '/favicon.ico') {
+      res.writeHead(204).end();
+      return;
+    }
     const file = path.resolve(base, '.' + rel);
     // Never serve anything outside the build folder.
     if (file !== base && !file.startsWith(base + path.sep)) {
