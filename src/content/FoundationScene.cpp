@@ -55,7 +55,7 @@ void BuildTree(Vec3 at, float scale) {
     Solid("LeavesTop", Mesh::Cone(0.6f, 1.1f, 9), Color::Hex(0x4fb257), {0, 2.2f, 0}, &tree->transform);
 }
 
-void BuildCamera() {
+Camera* BuildCamera() {
     GameObject* o = GameObject::Create("Main Camera");
     auto* cam = o->AddComponent<Camera>();
     cam->fieldOfView = 50;
@@ -65,9 +65,12 @@ void BuildCamera() {
     // Behind the ally rows and high up, looking down across the whole board.
     o->transform.localPosition = {0, 15.5f, -15.5f};
     o->transform.LookAt({0, 0, -0.6f});
+    return cam;
 }
 
-void BuildHud() {
+}  // namespace
+
+Text* FoundationScene::BuildHud() {
     GameObject* canvasObj = GameObject::Create("Canvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
@@ -92,14 +95,14 @@ void BuildHud() {
     text->color = Color{1, 1, 1};
     text->outlineColor = Color::Hex(0x0c1322);
     text->outlineWidth = 4;
+    return text;
 }
-}  // namespace
 
 void FoundationScene::Register() {
     SceneManager::Register(kSceneName, Build);
 }
 
-void FoundationScene::BuildBoard() {
+FoundationScene::Board FoundationScene::BuildBoard(bool withProbe) {
     Solid("Ground", Mesh::Quad(80, 80), kGround, {0, -0.42f, 0});
 
     GameObject* board = GameObject::Create("Board");
@@ -131,10 +134,11 @@ void FoundationScene::BuildBoard() {
               Color::Hex(0xfff27a, 0.65f), {0, 0.14f, 0}, &board->transform);
     highlight->GetComponent<MeshRenderer>()->castShadow = false;
     highlight->SetActive(false);
-    board->AddComponent<BoardPointerProbe>()->highlight = &highlight->transform;
+    if (withProbe) board->AddComponent<BoardPointerProbe>()->highlight = &highlight->transform;
+    return {board, grid, &highlight->transform};
 }
 
-void FoundationScene::Build() {
+Camera* FoundationScene::BuildEnvironment() {
     // Soft daylight from behind the camera's left shoulder; lit tops stay just below white.
     RenderSettings::lightDirection = Vec3{-0.4f, -1.0f, 0.55f}.Normalized();
     RenderSettings::lightColor = {0.74f, 0.71f, 0.64f};
@@ -142,7 +146,18 @@ void FoundationScene::Build() {
     RenderSettings::fogColor = kSky;
     RenderSettings::fogStart = 28;
     RenderSettings::fogEnd = 70;
-    BuildCamera();
+    Camera* cam = BuildCamera();
+    // Woods beyond the enemy side fill the top of the portrait screen.
+    const float woods[][3] = {{-5.6f, 8.4f, 1.1f},  {-3.2f, 9.6f, 1.3f},   {-0.9f, 8.9f, 1.0f},
+                              {1.4f, 9.8f, 1.35f},  {3.6f, 8.6f, 1.15f},   {5.9f, 9.4f, 1.25f},
+                              {-6.8f, 11.5f, 1.5f}, {-2.2f, 12.0f, 1.45f}, {2.6f, 12.3f, 1.5f},
+                              {6.9f, 11.8f, 1.4f},  {-5.5f, 4.5f, 0.9f},   {5.6f, 3.8f, 0.95f}};
+    for (const auto& [x, z, s] : woods) BuildTree({x, -0.42f, z}, s);
+    return cam;
+}
+
+void FoundationScene::Build() {
+    BuildEnvironment();
     BuildBoard();
 
     // Placeholder line-ups, one box per unit, coloured by level as the units will be.
@@ -160,12 +175,5 @@ void FoundationScene::Build() {
             Solid("Enemy", Mesh::Box({0.8f, h, 0.8f}), kEnemyLevels[lv - 1], {p.x, 0.1f + h * 0.5f, p.z});
         o->transform.SetLocalEulerAngles({0, 45, 0});
     }
-
-    // Woods beyond the enemy side fill the top of the portrait screen.
-    const float woods[][3] = {{-5.6f, 8.4f, 1.1f},  {-3.2f, 9.6f, 1.3f},   {-0.9f, 8.9f, 1.0f},
-                              {1.4f, 9.8f, 1.35f},  {3.6f, 8.6f, 1.15f},   {5.9f, 9.4f, 1.25f},
-                              {-6.8f, 11.5f, 1.5f}, {-2.2f, 12.0f, 1.45f}, {2.6f, 12.3f, 1.5f},
-                              {6.9f, 11.8f, 1.4f},  {-5.5f, 4.5f, 0.9f},   {5.6f, 3.8f, 0.95f}};
-    for (const auto& [x, z, s] : woods) BuildTree({x, -0.42f, z}, s);
     BuildHud();
 }

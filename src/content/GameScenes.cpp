@@ -1,11 +1,13 @@
 #include "content/GameScenes.h"
 
-#include "content/FoundationScene.h"
+#include "content/BattleScene.h"
+#include "content/BootScene.h"
 
 void GameScenes::RegisterAll() {
-    FoundationScene::Register();
+    BootScene::Register();
+    BattleScene::Register();
 }
 
 const char* GameScenes::FirstScene() {
-    return FoundationScene::kSceneName;
+    return BootScene::kSceneName;
 }

@@ -1,0 +1,174 @@
+#include "content/BattleScene.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleEvent.h"
+#include "battle/BattleManager.h"
+#include "content/CardCatalog.h"
+#include "content/ContentSprites.h"
+#include "content/DevShortcuts.h"
+#include "content/EffectTemplates.h"
+#include "content/FoundationScene.h"
+#include "content/SlotGrid.h"
+#include "content/SlotLayout.h"
+#include "content/SoundBank.h"
+#include "content/UnitTemplates.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GlobalConfig.h"
+#include "records/RemoteConfig.h"
+#include "screens/CamFollow.h"
+#include "screens/SoundManager.h"
+#include "screens/Tutorial.h"
+#include "screens/UIController.h"
+
+namespace {
+// The start-up scene owns the tunables holder. Until it exists, the game scene opened first
+// brings a local one (no remote sync) so that the battle always finds a level design.
+void EnsureTunables() {
+    if (RemoteConfig::instance) return;
+    GameObject* go = GameObject::Create("RemoteConfig");
+    auto* rc = go->AddComponent<RemoteConfig>();
+    rc->enableRemoteSync = false;
+    rc->LoadConfigLvDesign();
+    SceneManager::DontDestroyOnLoad(go);
+}
+
+std::vector<Transform*> Slots(const char* name, Transform* parent, Vec3 (*position)(int)) {
+    GameObject* root = GameObject::Create(name, parent);
+    std::vector<Transform*> slots;
+    for (int i = 0; i < SlotLayout::kSlots; ++i) {
+        GameObject* s = GameObject::Create(std::string(name) + std::to_string(i), &root->transform);
+        s->transform.localPosition = position(i);
+        slots.push_back(&s->transform);
+    }
+    return slots;
+}
+
+GlobalConfig* BuildProgress() {
+    auto* gc = GameObject::Create("GlobalConfig")->AddComponent<GlobalConfig>();
+    gc->spHpAlly = ContentSprites::HpAlly();
+    gc->spHpEnemy = ContentSprites::HpEnemy();
+    gc->liDinoCard = CardCatalog::Dinos();
+    gc->liCharCard = CardCatalog::Characters();
+    return gc;
+}
+
+void BuildSound() {
+    GameObject* go = GameObject::Create("SoundManager");
+    auto* sm = go->AddComponent<SoundManager>();
+    sm->audioSource = go->AddComponent<AudioSource>();
+    sm->btnSound = SoundBank::Button();
+    sm->coinSound = SoundBank::Coin();
+    sm->victorySound = SoundBank::Victory();
+    sm->defeatSound = SoundBank::Defeat();
+}
+
+// The coin balance pill at the top left; the HUD issue brings the full bar.
+Text* BuildCoinText(Transform* canvas) {
+    GameObject* pill = GameObject::Create("CoinPill", canvas);
+    auto* rt = pill->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->pivot = {0, 1};
+    rt->anchoredPosition = {30, -220};
+    rt->sizeDelta = {300, 90};
+    auto* back = pill->AddComponent<Image>();
+    back->sprite = Sprite::Rounded("coin_pill", Color{1, 1, 1}, 0.5f);
+    back->color = Color::Hex(0x1e2a44, 0.78f);
+    back->raycastTarget = false;
+
+    GameObject* coin = GameObject::Create("coin_icon", &pill->transform);
+    auto* crt = coin->AddComponent<RectTransform>();
+    crt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    crt->anchoredPosition = {45, 0};
+    crt->sizeDelta = {62, 62};
+    auto* icon = coin->AddComponent<Image>();
+    icon->raycastTarget = false;
+    icon->sprite = std::make_shared<Sprite>();
+    SpriteShape outer, inner;
+    outer.kind = inner.kind = SpriteShape::Kind::Circle;
+    outer.color = Color::Hex(0xd99a10);
+    inner.rect = {0.14f, 0.14f, 0.72f, 0.72f};
+    inner.color = Color::Hex(0xffd23f);
+    icon->sprite->shapes = {outer, inner};
+
+    GameObject* label = GameObject::Create("textCoin", &pill->transform);
+    label->AddComponent<RectTransform>()->Stretch(90, 8, 16, 8);
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 52;
+    text->alignment = Text::Align::MiddleLeft;
+    text->color = Color{1, 1, 1};
+    text->outlineColor = Color::Hex(0x0c1322);
+    text->outlineWidth = 3;
+    return text;
+}
+
+UIController* BuildHud() {
+    Text* caption = FoundationScene::BuildHud();
+    Transform* canvas = caption->transform()->parent()->parent();
+    auto* ui = canvas->gameObject->AddComponent<UIController>();
+    ui->lv = caption;
+    ui->textCoin = BuildCoinText(canvas);
+    ui->uiPrepare = GameObject::Create("uiPrepare", canvas);
+    ui->uiPrepare->AddComponent<RectTransform>()->Stretch();
+    DevShortcuts::Build(canvas, &ui->uiPrepare->transform);
+    return ui;
+}
+}  // namespace
+
+void BattleScene::RegisterPools() {
+    UnitTemplates::Register();
+    EffectTemplates::Register();
+}
+
+void BattleScene::Register() {
+    RegisterPools();
+    SceneManager::Register(kSceneName, Build);
+}
+
+void BattleScene::Build() {
+    EnsureTunables();
+    Camera* cam = FoundationScene::BuildEnvironment();
+    FoundationScene::Board board = FoundationScene::BuildBoard(false);
+
+    // The camera frames the board on the point it looks at.
+    GameObject* ground = GameObject::Create("CamGround", &board.root->transform);
+    ground->transform.localPosition = {0, 0, -0.6f};
+    auto* follow = cam->gameObject->AddComponent<CamFollow>();
+    follow->ground = &ground->transform;
+
+    BuildProgress();
+    BuildSound();
+    GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    BuildHud();
+
+    GameObject* battle = GameObject::Create("BattleManager");
+    auto* bm = battle->AddComponent<BattleManager>();
+    battle->AddComponent<BattleEvent>();
+    bm->cam = cam;
+    bm->camFollow = follow;
+    bm->liAllyPos = Slots("AllyPos", &board.root->transform, SlotLayout::AllyPosition);
+    bm->liEnemyPos = Slots("EnemyPos", &board.root->transform, SlotLayout::EnemyPosition);
+    bm->cube = &GameObject::Create("cube", &board.root->transform)->transform;
+    // Out of sight until a unit is held over a slot.
+    board.highlight->gameObject->SetActive(true);
+    board.highlight->SetPosition({1000, 1000, 1000});
+    bm->pointSelect = board.highlight;
+    bm->grid = SlotGrid::Build(&board.root->transform);
+
+    GameObject* worldCanvas = GameObject::Create("WorldCanvas");
+    auto* wc = worldCanvas->AddComponent<Canvas>();
+    wc->renderMode = Canvas::RenderMode::WorldSpace;
+    bm->worldCanvas = &worldCanvas->transform;
+
+    // Over the ally half, where the winners stand.
+    bm->confettiEfx = EffectTemplates::MakeConfetti(nullptr, SlotLayout::BoardWidth(),
+                                                    SlotLayout::kRows * SlotLayout::kSpacingZ);
+    bm->confettiEfx->transform()->localPosition = {0, 3.5f, SlotLayout::AllyPosition(5).z};
+}

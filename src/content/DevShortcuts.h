@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/Component.h"
+
+class GameObject;
+class Transform;
+
+// DEVELOPER SHORTCUT, NOT GAME UI: stands in for the shop and result screens until the HUD
+// lands. Free level-1 units for the next empty slot, the fight, and after the end of a battle
+// "next level" or "retry" — only what the battle itself offers, no prices, no ads.
+class DevShortcuts : public Component {
+public:
+    GameObject* endPanel = nullptr;  // shown once the battle has ended
+
+    // Builds the panel at the bottom of `canvas` (the screen canvas): the preparation buttons
+    // under `prepareGroup` (hidden by the fight button) and the end buttons.
+    static DevShortcuts* Build(Transform* canvas, Transform* prepareGroup);
+
+    void Update() override;
+    void OnClickDino();
+    void OnClickCharacter();
+    void OnClickFight();
+    void OnClickNext();
+};
