@@ -70,6 +70,25 @@ inline LvData Level(std::vector<BObjData> allies, std::vector<BObjData> enemies,
     return l;
 }
 
+// Hears every clip a headless run plays, in order.
+class RecordingAudio : public IAudioDevice {
+public:
+    RecordingAudio() : previous_(Audio::device()) { Audio::SetDevice(this); }
+    ~RecordingAudio() override { Audio::SetDevice(previous_); }
+    RecordingAudio(const RecordingAudio&) = delete;
+    RecordingAudio& operator=(const RecordingAudio&) = delete;
+    void PlayOneShot(const AudioClip& clip, float /*volume*/) override { played.push_back(clip.name); }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const std::string& p : played) n += p == name ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> played;
+
+private:
+    IAudioDevice* previous_ = nullptr;
+};
+
 // Drives a battle scene through the paths the player and the frame loop use.
 class BattleDriver {
 public:
@@ -353,9 +372,13 @@ private:
 // Every battle test starts from an empty world and an empty store.
 class BattleTest : public ::testing::Test, public BattleDriver {
 protected:
-    void SetUp() override {
+    void SetUp() override { Fresh(); }
+    // An empty world, store and scene (for each case of a table).
+    void Fresh() {
         Engine::Reset();
+        prefs.reset();  // the old store goes back first, so the new one replaces it cleanly
         prefs = std::make_unique<ScopedMemoryPrefs>();
+        scene = BattleTestScene();
     }
     void TearDown() override {
         Engine::Reset();

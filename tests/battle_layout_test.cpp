@@ -135,9 +135,7 @@ TEST_F(BattleTest, LineUpRecordsOutsideTheBoardOrTheLevelsAreSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Engine::Reset();
-        prefs = std::make_unique<ScopedMemoryPrefs>();
-        scene = BattleTestScene();
+        Fresh();
         std::vector<BObjData> allies{Dino(1, 4)}, enemies{Dino(1, 4)};
         (c.ally ? allies : enemies).push_back(c.bad);
         LogCapture log;

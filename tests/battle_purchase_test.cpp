@@ -35,9 +35,7 @@ TEST_F(BattleTest, PurchaseSlotPrefersRow10To14ThenRow5To9ThenRow0To4) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Engine::Reset();
-        prefs = std::make_unique<ScopedMemoryPrefs>();
-        scene = BattleTestScene();
+        Fresh();
         Build({Level(c.taken, {Dino(1, 0)})});
         std::set<int> seen;
         for (int i = 0; i < 200; ++i) seen.insert(bm().GetRandomPosIndex());
