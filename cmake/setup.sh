@@ -6,7 +6,7 @@ RUMBLOX_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
-    emscripten xvfb xauth chromium nodejs npm clang-format
+    emscripten xvfb xauth chromium clang-format
 )
 
 rumblox_install_packages() {
@@ -17,6 +17,10 @@ rumblox_install_packages() {
             missing+=("$pkg")
         fi
     done
+    # Node.js may come from another vendor whose package bundles npm (and conflicts with
+    # Debian's npm): the commands are what matter.
+    command -v node >/dev/null 2>&1 || missing+=(nodejs)
+    command -v npm >/dev/null 2>&1 || missing+=(npm)
     if ((${#missing[@]} == 0)); then
         return 0
     fi

@@ -7,6 +7,7 @@
 #include "content/GameScenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -30,6 +31,11 @@ constexpr const char* kUsage =
     "  --mute                no sound\n"
     "  --help                this text\n";
 
+void StartGame() {
+    GameScenes::RegisterAll();
+    SceneManager::LoadScene(GameScenes::FirstScene());
+}
+
 #if !defined(__EMSCRIPTEN__)
 int IntSetting(const char* key, int fallback) {
     if (!Application::HasSetting(key)) return fallback;
@@ -43,12 +49,15 @@ int IntSetting(const char* key, int fallback) {
     }
     return static_cast<int>(v);
 }
-#endif
 
-void StartGame() {
-    GameScenes::RegisterAll();
-    SceneManager::LoadScene(GameScenes::FirstScene());
+// Objects go while the engine's registries still exist: static destruction order across
+// files is unspecified, and a collider outliving the collider list would touch freed memory.
+int ShutDown(int exitCode) {
+    PlayerPrefs::Save();
+    Engine::Reset();
+    return exitCode;
 }
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
     return 0;
 #else
     if (Application::HasSetting("headless"))
-        return RunHeadless({IntSetting("frames", 600), 1.0f / 60.0f}, StartGame);
+        return ShutDown(RunHeadless({IntSetting("frames", 600), 1.0f / 60.0f}, StartGame));
 #if defined(RUMBLOX_HAS_WINDOW)
     DesktopOptions desktop;
     if (Application::HasSetting("size")) {
@@ -85,12 +94,12 @@ int main(int argc, char** argv) {
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
         std::fputs(
             "rumblox: no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-            "  Run it under a desktop session or xvfb-run, use --headless, or play in a browser: ./play "
-            "--web\n",
+            "  Run it in a desktop session or under xvfb-run, use --headless,\n"
+            "  or play in a browser: ./play --web\n",
             stderr);
         return 1;
     }
-    return RunDesktop(desktop, StartGame);
+    return ShutDown(RunDesktop(desktop, StartGame));
 #else
     std::fputs("rumblox: this build has no window; run it with --headless\n", stderr);
     return 1;

@@ -16,6 +16,15 @@ const opt = (name, def) => {
 };
 const dir = opt('--dir', 'build/web');
 const shotPath = opt('--shot', 'build/web-shot.png');
+// Debian's Chromium unless a setting names another one.
+function findChromium() {
+  if (process.env.RUMBLOX_CHROMIUM) return process.env.RUMBLOX_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(candidate)) return candidate;
+  }
+  return '/usr/bin/chromium';
+}
 const VIEWPORT = { width: 360, height: 780 };
 const DPR = 2;
 
@@ -44,12 +53,13 @@ if (!fs.existsSync(path.join(dir, 'rumblox.html'))) {
 const { server, port } = await startServer(dir);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rumblox-chromium-'));
 const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
+  executablePath: findChromium(),
   headless: true,
   args: [
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
     '--no-first-run',
+    '--disable-quic',
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
