@@ -1,0 +1,383 @@
+#include "app/sim/ScenarioRunner.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "app/sim/SimArgs.h"
+#include "app/sim/SimGame.h"
+#include "app/sim/SimPointer.h"
+#include "app/sim/SimPrefs.h"
+#include "app/sim/SimShop.h"
+#include "app/sim/SimState.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleObj.h"
+#include "engine/Time.h"
+#include "progress/GlobalConfig.h"
+#include "records/ConfigLvDesign.h"
+#include "records/EnumText.h"
+#include "records/RecordCheck.h"
+#include "records/RemoteConfig.h"
+#include "screens/UIController.h"
+
+namespace {
+constexpr double kDefaultMaxSeconds = 300;
+constexpr double kLongestRun = 3600;
+
+int32_t AliveCount(const std::vector<BattleObj*>& units) {
+    int32_t n = 0;
+    for (const BattleObj* u : units) n += u->isDie ? 0 : 1;
+    return n;
+}
+
+int64_t FramesFor(double seconds) {
+    return static_cast<int64_t>(seconds * SimGame::kFramesPerSecond + 0.5);
+}
+
+double SecondsOf(int64_t frames) {
+    return static_cast<double>(frames) / SimGame::kFramesPerSecond;
+}
+
+void Fail(Json::Value& out, const std::string& why) {
+    out["ok"] = false;
+    out["error"] = why;
+}
+}  // namespace
+
+const char* ScenarioRunner::Help() {
+    return R"(rumblox_sim - the scenario runner: plays the real game headless from a script.
+
+usage: ./sim [--quiet] [SCRIPT.jsonl]     (no SCRIPT, or "-": read standard input)
+  --quiet   leave the game's information lines out of the log (warnings and errors stay)
+  --help    this text
+
+The script holds one JSON object per line; blank lines and lines starting with # are skipped.
+Every action writes one JSON line on standard output: {"line": N, "action": ..., "ok": true, ...}.
+A line that cannot be carried out writes {"line": N, "action": ..., "ok": false, "error": "..."}
+and the runner goes on; the exit code is 1 when any line failed, otherwise 0. The game's log
+goes to standard error. Time runs in frames of 0.02 s, one physics step each. The same seed and
+the same script give the same output, byte for byte.
+
+Actions (members other than those listed are errors):
+
+  {"action": "launch", "seed": 1, "screen": {"width": 1080, "height": 2340, "dpi": 440},
+   "prefs": {"coin": 1000, "lv": 2, "AllyData": {"liAOData": [...]}},
+   "levelDesign": "levels.json", "frames": 3}
+      Starts the game afresh: an empty in-memory prefs store holding "prefs" (none: a first
+      launch), the tunables with remote sync off, "levelDesign" (a file name, relative to the
+      script's folder, or the design object itself; none: the packed design) as the LvDesign
+      text, then the "GamePlay" scene and "frames" frames (its first frame lays out the level).
+      Keys of the progress store take their game type ("coin": 1000 is the float 1000); other
+      keys take the JSON type, or say it: {"int": 1}, {"float": 2.5}, {"text": "..."}.
+      Every member is optional. A level design the game rejects still launches (with the
+      packed design) but the line fails. Prints the level laid out and the unit counts.
+
+  {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
+      Presses a purchase button: "kind" DINOSAUR or CHARACTER, "for" "coins" (default) or "ad"
+      (the advertisement counts as watched). Fails when that button is not on screen: outside
+      the preparation, the dinosaur buttons at level index 0 and the character buttons at 1,
+      the coin button when the balance is below the price, the advertisement button when it
+      covers it. On a full board nothing is bought ("bought": false). Prints the slot, the
+      price paid, the balance and the kind's next price.
+
+  {"action": "drag", "from": 11, "to": 12, "moves": 6, "aim": "unit"}
+      Drags the ally on slot "from" (0-14) to slot "to" through the pointer: press on the
+      slot's screen point, "moves" moves (1-100, default 6), release; one frame after each.
+      "aim": "unit" (default) ends where the lifted unit is seen over the target slot, as a
+      player aims; "finger" releases on the target slot's own screen point. Prints the outcome
+      ("moved", "merged", "returned", or "nothing" when no ally stood on "from"), the slot the
+      unit ended on and that unit.
+
+  {"action": "fight"}
+      Presses the fight button (only shown during the preparation). Prints the phase and the
+      living allies and enemies.
+
+  {"action": "run", "seconds": 5}
+  {"action": "run", "until": "result", "maxSeconds": 300}
+      Runs frames: "seconds" of game time, or "until" the result screen opens ("result") or
+      the battle ends ("end"), for at most "maxSeconds" (default 300; the line fails if it
+      comes first). Prints the frames and seconds run, the phase, result and coins.
+
+  {"action": "dump"}
+      Prints the state: phase, result (while the battle is over), level index and caption,
+      stored and shown balance, coinEarn, offered and stored prices, attack price, every ally
+      and enemy (kind, lv, slot, hp, maxHp, atk, alive) in creation order, the saved board
+      text, how often the result screen opened, the new-card popups and the game time.
+
+The first action must be a launch; a later launch starts over.
+)";
+}
+
+ScenarioRunner::ScenarioRunner(std::ostream& out, std::string baseFolder)
+    : out_(out), baseFolder_(std::move(baseFolder)) {}
+
+int ScenarioRunner::Run(std::istream& in) {
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) RunLine(text, ++number);
+    return failures_;
+}
+
+void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
+    std::string text = raw;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') return;
+
+    Json::Value out;
+    out["line"] = lineNumber;
+    std::string action;
+    try {
+        std::string parseError;
+        std::optional<Json::Value> line = Json::Parse(text, parseError);
+        if (!line) throw ScriptError("not JSON: " + parseError);
+        if (!line->is_object())
+            throw ScriptError(std::string("a line must be a JSON object, not ") + Json::TypeName(*line));
+        auto it = line->find("action");
+        if (it == line->end()) throw ScriptError("missing member \"action\"");
+        if (!it->is_string()) throw ScriptError("\"action\" must be a text, not " + Json::Dump(*it));
+        action = it->get<std::string>();
+        out["action"] = action;
+        out["ok"] = true;
+        using Handler = void (ScenarioRunner::*)(const SimArgs&, Json::Value&);
+        struct Entry {
+            const char* name;
+            std::vector<const char*> members;
+            Handler run;
+        };
+        static const Entry kActions[] = {
+            {"launch", {"seed", "screen", "prefs", "levelDesign", "frames"}, &ScenarioRunner::Launch},
+            {"buy", {"kind", "for"}, &ScenarioRunner::Buy},
+            {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
+            {"fight", {}, &ScenarioRunner::Fight},
+            {"run", {"seconds", "until", "maxSeconds"}, &ScenarioRunner::RunFrames},
+            {"dump", {}, &ScenarioRunner::Dump},
+        };
+        const Entry* entry = nullptr;
+        for (const Entry& e : kActions)
+            if (action == e.name) entry = &e;
+        if (!entry)
+            throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
+                              " (actions: launch, buy, drag, fight, run, dump)");
+        SimArgs args(*line, entry->members);
+        if (!launched_ && action != "launch")
+            throw ScriptError("no game is running: the first action must be a launch");
+        (this->*entry->run)(args, out);
+    } catch (const ScriptError& e) {
+        Json::Value error;
+        error["line"] = lineNumber;
+        if (!action.empty()) error["action"] = action;
+        error["ok"] = false;
+        error["error"] = e.what();
+        out = std::move(error);
+    }
+    if (!out["ok"].get<bool>()) ++failures_;
+    out_ << Json::Dump(out) << '\n';
+    out_.flush();
+}
+
+std::string ScenarioRunner::ReadScriptFile(const std::string& name) const {
+    const std::string path =
+        (name.empty() || name.front() == '/' || baseFolder_.empty()) ? name : baseFolder_ + "/" + name;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ScriptError("cannot read the level design file " + Json::Dump(Json::Value(path)));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
+    // Everything is read and checked before the running game is thrown away.
+    SimLaunchOptions options;
+    options.seed = static_cast<uint64_t>(args.Int("seed", 1, 0, INT64_MAX));
+    if (args.Has("screen")) {
+        const Json::Value& screen = args.Raw("screen");
+        if (!screen.is_object())
+            throw ScriptError("\"screen\" must be an object {\"width\", \"height\", \"dpi\"}");
+        for (auto it = screen.begin(); it != screen.end(); ++it)
+            if (it.key() != "width" && it.key() != "height" && it.key() != "dpi")
+                throw ScriptError("unknown member \"screen." + it.key() +
+                                  "\" (screen takes: width, height, dpi)");
+        if (screen.contains("width"))
+            options.width =
+                static_cast<int>(SimArgs::IntValue(screen["width"], "\"screen.width\"", 64, 8192));
+        if (screen.contains("height"))
+            options.height =
+                static_cast<int>(SimArgs::IntValue(screen["height"], "\"screen.height\"", 64, 8192));
+        if (screen.contains("dpi"))
+            options.dpi = static_cast<float>(SimArgs::NumberValue(screen["dpi"], "\"screen.dpi\"", 1, 2000));
+    }
+    if (args.Has("prefs")) options.prefs = SimPrefs::Read(args.Raw("prefs"));
+    options.firstFrames = static_cast<int>(args.Int("frames", options.firstFrames, 1, 1000));
+    std::string designSource = "packed";
+    if (args.Has("levelDesign")) {
+        const Json::Value& design = args.Raw("levelDesign");
+        if (design.is_string()) {
+            designSource = design.get<std::string>();
+            options.lvDesign = ReadScriptFile(designSource);
+        } else if (design.is_object()) {
+            designSource = "inline";
+            options.lvDesign = Json::Dump(design);
+        } else {
+            throw ScriptError("\"levelDesign\" must be a file name or a level design object");
+        }
+    }
+    // The game falls back to the packed design on a bad one; the script should hear why.
+    std::string designProblem;
+    if (options.lvDesign) {
+        ConfigLvDesign design;
+        std::string reason;
+        if (!Json::FromText(*options.lvDesign, design, reason) || !RecordCheck::Design(design, reason))
+            designProblem =
+                "level design " + designSource + " rejected (" + reason + "); the packed design is played";
+    }
+
+    launched_ = false;
+    const std::string failure = SimGame::Launch(options);
+    if (!failure.empty()) throw ScriptError("the game did not start: " + failure);
+    launched_ = true;
+
+    const BattleManager& bm = *BattleManager::instance;
+    out["seed"] = options.seed;
+    out["screen"] = {{"width", options.width}, {"height", options.height}};
+    out["design"] = designSource;
+    out["levels"] = RemoteConfig::instance->configLvDesign.liLvData.size();
+    out["phase"] = SimState::PhaseName();
+    out["lv"] = bm.lv;
+    out["caption"] = UIController::instance->lv ? UIController::instance->lv->text : std::string();
+    out["coin"] = GlobalConfig::instance->GetCoin();
+    out["allies"] = bm.liObjAlly.size();
+    out["enemies"] = bm.liObjEnemy.size();
+    if (!designProblem.empty()) Fail(out, designProblem);
+}
+
+void ScenarioRunner::Buy(const SimArgs& args, Json::Value& out) {
+    const std::string kindName = args.Choice("kind", "", {"DINOSAUR", "CHARACTER"}, true);
+    const std::string payName = args.Choice("for", "coins", {"coins", "ad"});
+    const CharacterType kind = *EnumFromName<CharacterType>(kindName);
+    const SimShop::Pay pay = payName == "ad" ? SimShop::Pay::AD : SimShop::Pay::COINS;
+    std::string why;
+    if (!SimShop::ButtonShown(kind, pay, why)) throw ScriptError(why);
+    const SimShop::Outcome bought = SimShop::Buy(kind, pay);
+    out["kind"] = kindName;
+    out["for"] = payName;
+    out["bought"] = bought.bought;
+    if (bought.bought)
+        out["slot"] = bought.slot;
+    else
+        out["reason"] = "no free ally slot";
+    out["price"] = bought.price;
+    out["coin"] = GlobalConfig::instance->GetCoin();
+    out["nextPrice"] = bought.nextPrice;
+}
+
+void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
+    BattleManager& bm = *BattleManager::instance;
+    const int64_t lastSlot = static_cast<int64_t>(bm.liAllyPos.size()) - 1;
+    const auto from = static_cast<int32_t>(args.RequiredInt("from", 0, lastSlot));
+    const auto to = static_cast<int32_t>(args.RequiredInt("to", 0, lastSlot));
+    const auto moves = static_cast<int32_t>(args.Int("moves", 6, 1, 100));
+    const std::string aimName = args.Choice("aim", "unit", {"unit", "finger"});
+    const SimPointer::Aim aim = aimName == "finger" ? SimPointer::Aim::FINGER : SimPointer::Aim::UNIT;
+
+    const std::vector<BattleObj*> before = bm.liAllyPosObj;
+    const BattleObj* held = before[static_cast<size_t>(from)];
+    const int32_t frames = SimPointer::Drag(from, to, moves, aim);
+
+    // Read the outcome off the slots: where the held unit stands now, or which slot got a
+    // unit that was not on the board before (the merged one).
+    std::string outcome = "nothing";
+    int32_t landed = -1;
+    if (held) {
+        for (size_t i = 0; i < bm.liAllyPosObj.size(); ++i)
+            if (bm.liAllyPosObj[i] == held) landed = static_cast<int32_t>(i);
+        if (landed >= 0) {
+            outcome = landed == from ? "returned" : "moved";
+        } else {
+            for (size_t i = 0; i < bm.liAllyPosObj.size(); ++i) {
+                const BattleObj* now = bm.liAllyPosObj[i];
+                if (now && (i >= before.size() || now != before[i])) landed = static_cast<int32_t>(i);
+            }
+            outcome = landed >= 0 ? "merged" : "lost";
+        }
+    }
+    out["from"] = from;
+    out["to"] = to;
+    out["aim"] = aimName;
+    out["outcome"] = outcome;
+    out["slot"] = landed;
+    if (landed >= 0)
+        out["unit"] = SimState::Unit(*bm.liAllyPosObj[static_cast<size_t>(landed)]);
+    else
+        out["unit"] = nullptr;
+    out["frames"] = frames;
+    if (outcome == "lost") Fail(out, "the held unit left the board and no merged unit took its place");
+}
+
+void ScenarioRunner::Fight(const SimArgs& /*args*/, Json::Value& out) {
+    BattleManager& bm = *BattleManager::instance;
+    if (bm.state != G_STATE::PREPARE)
+        throw ScriptError("the fight button is hidden outside the preparation (phase " +
+                          SimState::PhaseName() + ")");
+    UIController::instance->OnClickFight();
+    out["phase"] = SimState::PhaseName();
+    out["allies"] = AliveCount(bm.liObjAlly);
+    out["enemies"] = AliveCount(bm.liObjEnemy);
+}
+
+void ScenarioRunner::RunFrames(const SimArgs& args, Json::Value& out) {
+    const bool timed = args.Has("seconds");
+    if (timed == args.Has("until")) throw ScriptError("a run takes either \"seconds\" or \"until\"");
+    if (timed && args.Has("maxSeconds"))
+        throw ScriptError("\"maxSeconds\" goes with \"until\", not with \"seconds\"");
+    const BattleManager& bm = *BattleManager::instance;
+    int64_t frames = 0;
+    std::string until;
+    bool reached = true;
+    double limit = 0;
+    if (timed) {
+        const int64_t wanted = FramesFor(args.Number("seconds", 0, 0, kLongestRun));
+        SimGame::Frames(static_cast<int>(wanted));
+        frames = wanted;
+    } else {
+        until = args.Choice("until", "", {"result", "end"});
+        limit = args.Number("maxSeconds", kDefaultMaxSeconds, 0, kLongestRun);
+        const int64_t cap = FramesFor(limit);
+        const int32_t opensBefore = SimState::ResultScreenOpens();
+        auto done = [&] {
+            return until == "end" ? bm.state == G_STATE::END : SimState::ResultScreenOpens() > opensBefore;
+        };
+        while (!done() && frames < cap) {
+            SimGame::Frames(1);
+            ++frames;
+        }
+        reached = done();
+    }
+    out["frames"] = frames;
+    out["seconds"] = SecondsOf(frames);
+    if (!timed) {
+        out["until"] = until;
+        out["reached"] = reached;
+    }
+    out["phase"] = SimState::PhaseName();
+    if (bm.state == G_STATE::END)
+        out["result"] = std::string(EnumName(bm.result));
+    else
+        out["result"] = nullptr;
+    out["allies"] = AliveCount(bm.liObjAlly);
+    out["enemies"] = AliveCount(bm.liObjEnemy);
+    out["coinEarn"] = bm.coinEarn;
+    out["shownCoin"] = bm.Coin();
+    out["resultScreenOpens"] = SimState::ResultScreenOpens();
+    out["time"] = SimState::Seconds();
+    if (!reached)
+        Fail(out, std::string(until == "end" ? "the battle did not end" : "the result screen did not open") +
+                      " within " + Json::Dump(Json::Value(limit)) + " s");
+}
+
+void ScenarioRunner::Dump(const SimArgs& /*args*/, Json::Value& out) {
+    Json::Value state = SimState::Dump();
+    for (auto it = state.begin(); it != state.end(); ++it) out[it.key()] = it.value();
+}

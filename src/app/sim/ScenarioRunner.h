@@ -1,0 +1,39 @@
+// The scenario runner: reads JSON lines, one action each, drives the real game headless and
+// writes one JSON line per action on its output. Same seed and same lines give the same
+// output byte for byte. A line it cannot carry out gives an error line naming the line and
+// the reason; the runner goes on with the next line.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "engine/Json.h"
+
+class SimArgs;
+
+class ScenarioRunner {
+public:
+    // `baseFolder`: where relative file names of the script are found (the script's folder).
+    ScenarioRunner(std::ostream& out, std::string baseFolder);
+
+    // Every line of `in`; returns the number of lines that failed.
+    int Run(std::istream& in);
+    // One line, numbered from 1. Blank lines and lines starting with '#' print nothing.
+    void RunLine(const std::string& text, int lineNumber);
+    int failures() const { return failures_; }
+
+    static const char* Help();
+
+private:
+    void Launch(const SimArgs& args, Json::Value& out);
+    void Buy(const SimArgs& args, Json::Value& out);
+    void Drag(const SimArgs& args, Json::Value& out);
+    void Fight(const SimArgs& args, Json::Value& out);
+    void RunFrames(const SimArgs& args, Json::Value& out);
+    void Dump(const SimArgs& args, Json::Value& out);
+    std::string ReadScriptFile(const std::string& name) const;
+
+    std::ostream& out_;
+    std::string baseFolder_;
+    bool launched_ = false;
+    int failures_ = 0;
+};

@@ -1,0 +1,87 @@
+// The game started headless the way a device starts it, for the scenario runner, its tests and
+// the battle benchmarks: an empty world, a fresh in-memory prefs store holding the chosen
+// values, the tunables holder with synchronisation off (so loading ends 0.1 s after its first
+// frame, with the chosen level design), then the real "GamePlay" scene and its first frames.
+//
+// Header-only on purpose: the benchmark and test programs link the game libraries but not the
+// runner's sources, and they must start the game exactly as the runner does.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleManager.h"
+#include "content/GameScenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "progress/GlobalConfig.h"
+#include "records/RemoteConfig.h"
+#include "screens/UIController.h"
+
+struct SimLaunchOptions {
+    uint64_t seed = 1;
+    int width = 1080;
+    int height = 2340;
+    float dpi = 440;
+    // Written into the fresh store before anything reads it (an empty store is a first launch).
+    std::vector<std::pair<std::string, PrefValue>> prefs;
+    // Goes into RemoteConfig.LvDesign before loading ends; none plays the packed design.
+    std::optional<std::string> lvDesign;
+    int firstFrames = 3;
+};
+
+class SimGame {
+public:
+    static constexpr float kFrameSeconds = 0.02f;  // one physics step per frame
+    static constexpr int kFramesPerSecond = 50;
+    static constexpr int kMaxLoadingFrames = 100;
+    // Notifications are scheduled from "now": a fixed now keeps runs identical.
+    static constexpr double kWallClock = 1.7e9;
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Tick(kFrameSeconds);
+    }
+
+    // Empty text on success, otherwise why the game did not come up.
+    static std::string Launch(const SimLaunchOptions& options) {
+        Engine::Reset();
+        Application::SetWallClock([] { return kWallClock; });
+        Screen::Set(options.width, options.height, options.dpi);
+        auto store = std::make_unique<MemoryPrefsStore>();
+        for (const auto& [key, value] : options.prefs) store->Write(key, value);
+        PlayerPrefs::SetStore(std::move(store));
+        Random::InitState(options.seed);
+        GameScenes::RegisterAll();
+        if (!SceneManager::Has("GamePlay")) return "no \"GamePlay\" scene is registered";
+
+        GameObject* holder = GameObject::Create("RemoteConfig");
+        SceneManager::DontDestroyOnLoad(holder);
+        Engine::BeginBuild();
+        auto* config = holder->AddComponent<RemoteConfig>();
+        config->enableRemoteSync = false;
+        if (options.lvDesign) {
+            config->LvDesign = *options.lvDesign;
+            config->SetLvDesignOrigin("the scenario's level design");
+        }
+        Engine::EndBuild();
+        for (int i = 0; i < kMaxLoadingFrames && !config->IsLoaded(); ++i) Engine::Tick(kFrameSeconds);
+        if (!config->IsLoaded())
+            return "the tunables did not finish loading within " + std::to_string(kMaxLoadingFrames) +
+                   " frames";
+
+        SceneManager::LoadScene("GamePlay");
+        Frames(options.firstFrames);
+        if (!BattleManager::instance) return "the \"GamePlay\" scene has no BattleManager";
+        if (!UIController::instance) return "the \"GamePlay\" scene has no UIController";
+        if (!GlobalConfig::instance) return "the \"GamePlay\" scene has no GlobalConfig";
+        return {};
+    }
+};

@@ -1,0 +1,23 @@
+// What the scenario runner reports about the running game: the whole state as one JSON object
+// (phase, result, level, balances, prices, every unit, the saved board), and whether the result
+// screen has opened. Read-only: nothing here changes the game.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Json.h"
+
+class BattleObj;
+
+class SimState {
+public:
+    static Json::Value Dump();
+    // One unit as the dump lists it: kind, level, slot, hp (and at creation), alive.
+    static Json::Value Unit(const BattleObj& unit);
+    // How many times the result screen has been opened since the launch. The runner waits
+    // for it to grow; until the result screen exists, the HUD records each opening.
+    static int32_t ResultScreenOpens();
+    static std::string PhaseName();
+    // Game seconds since the launch, counted in whole frames so the text never drifts.
+    static double Seconds();
+};
