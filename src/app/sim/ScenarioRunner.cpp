@@ -71,6 +71,7 @@ Actions (members other than those listed are errors):
       text, then the "GamePlay" scene and "frames" frames (its first frame lays out the level).
       Keys of the progress store take their game type ("coin": 1000 is the float 1000); other
       keys take the JSON type, or say it: {"int": 1}, {"float": 2.5}, {"text": "..."}.
+      A store without "is_first_opened": 1 is a first launch, which adds the starting coins.
       Every member is optional. A level design the game rejects still launches (with the
       packed design) but the line fails. Prints the level laid out and the unit counts.
 

@@ -1,0 +1,272 @@
+// The scenario runner as its users run it: a child process reading a script, JSON lines out.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim_test_util.h"
+
+namespace {
+using sim_test::RunSim;
+using sim_test::Script;
+using sim_test::SimRun;
+
+// Three levels: the first two as the game starts, the third (index 2) without its own allies,
+// so the saved board from the prefs is laid out, against one level-1 character on slot 7.
+const std::string kDesign =
+    R"({"liLvData":[)"
+    R"({"lv":1,"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}]},)"
+    R"({"lv":2,"liAOData":[],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}]},)"
+    R"({"lv":3,"liAOData":[],"liEOData":[{"type":"CHARACTER","lv":1,"posIndex":7}]}]})";
+
+// A returning player (no first-launch grant) on the third level with 1000 coins and two level-1
+// dinosaurs on the saved board.
+std::string LaunchThirdLevel(int seed, const std::string& board =
+                                           R"({"liAOData":[{"type":"DINOSAUR","lv":1,"posIndex":5},)"
+                                           R"({"type":"DINOSAUR","lv":1,"posIndex":6}]})") {
+    return R"({"action":"launch","seed":)" + std::to_string(seed) + R"(,"levelDesign":)" + kDesign +
+           R"(,"prefs":{"is_first_opened":1,"lv":2,"coin":1000,"AllyData":)" + board + "}}";
+}
+
+const std::vector<std::string> kFullLevel = {
+    LaunchThirdLevel(5),
+    R"({"action":"buy","kind":"DINOSAUR","for":"coins"})",
+    R"({"action":"buy","kind":"CHARACTER","for":"coins"})",
+    R"({"action":"drag","from":5,"to":6})",
+    R"({"action":"fight"})",
+    R"({"action":"run","until":"result","maxSeconds":120})",
+    R"({"action":"dump"})",
+};
+
+bool HasUnit(const Json::Value& units, const std::string& kind, int lv, int slot) {
+    for (const Json::Value& u : units)
+        if (u["kind"] == kind && u["lv"] == lv && u["slot"] == slot) return true;
+    return false;
+}
+
+TEST(SimRunner, ScriptedLevelBuysMergesFightsAndReachesTheResultScreen) {
+    TempDir dir;
+    SimRun run = RunSim(dir, Script(kFullLevel));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.lines.size(), kFullLevel.size()) << run.out;
+    for (const Json::Value& l : run.lines) EXPECT_TRUE(l["ok"].get<bool>()) << l.dump();
+
+    const Json::Value& launch = run.Line(1);
+    EXPECT_EQ(launch["design"], "inline");
+    EXPECT_EQ(launch["levels"], 3);
+    EXPECT_EQ(launch["lv"], 2);
+    EXPECT_EQ(launch["caption"], "LEVEL 3");
+    EXPECT_EQ(launch["coin"], 1000.0);
+    EXPECT_EQ(launch["allies"], 2);
+
+    // Both coin purchases land in the row nearest the enemy and charge the offered price.
+    const Json::Value& dino = run.Line(2);
+    const Json::Value& character = run.Line(3);
+    EXPECT_TRUE(dino["bought"].get<bool>());
+    EXPECT_GE(dino["slot"].get<int>(), 10);
+    EXPECT_EQ(dino["price"], 160.0);
+    EXPECT_EQ(dino["coin"], 840.0);
+    EXPECT_EQ(dino["nextPrice"], 176.0);
+    EXPECT_GE(character["slot"].get<int>(), 10);
+    EXPECT_NE(character["slot"], dino["slot"]);
+    EXPECT_EQ(character["coin"], 680.0);
+
+    const Json::Value& merge = run.Line(4);
+    EXPECT_EQ(merge["outcome"], "merged");
+    EXPECT_EQ(merge["slot"], 6);
+    EXPECT_EQ(merge["unit"]["kind"], "DINOSAUR");
+    EXPECT_EQ(merge["unit"]["lv"], 2);
+
+    EXPECT_EQ(run.Line(5)["phase"], "BATTLE");
+    EXPECT_EQ(run.Line(5)["allies"], 3);
+
+    const Json::Value& result = run.Line(6);
+    EXPECT_TRUE(result["reached"].get<bool>());
+    EXPECT_EQ(result["phase"], "END");
+    EXPECT_EQ(result["result"], "WIN");
+    EXPECT_EQ(result["resultScreenOpens"], 1);
+    EXPECT_EQ(result["enemies"], 0);
+
+    // The battle's coins are shown on top of the stored balance, which waits for the result
+    // screen; the saved board is the one the fight started with.
+    const Json::Value& state = run.Line(7);
+    EXPECT_EQ(state["result"], "WIN");
+    EXPECT_EQ(state["coin"], 680.0);
+    EXPECT_GT(state["coinEarn"].get<double>(), 0);
+    EXPECT_EQ(state["shownCoin"].get<double>(), 680.0 + state["coinEarn"].get<double>());
+    EXPECT_EQ(state["allies"].size(), 3u);
+    EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 2, 6));
+    EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 1, dino["slot"].get<int>()));
+    EXPECT_TRUE(HasUnit(state["allies"], "CHARACTER", 1, character["slot"].get<int>()));
+    const std::string board = state["savedBoard"].get<std::string>();
+    EXPECT_NE(board.find(R"({"type":"DINOSAUR","lv":2,"posIndex":6})"), std::string::npos) << board;
+    EXPECT_EQ(board.find(R"("posIndex":5)"), std::string::npos) << board;
+    ASSERT_EQ(state["newCardPopups"].size(), 1u);
+    EXPECT_EQ(state["newCardPopups"][0]["kind"], "DINOSAUR");
+    EXPECT_EQ(state["newCardPopups"][0]["id"], 1);
+}
+
+TEST(SimRunner, SameSeedAndScriptGiveTheSameOutputByteForByte) {
+    TempDir dir;
+    const std::string script = Script(kFullLevel);
+    SimRun first = RunSim(dir, script);
+    SimRun second = RunSim(dir, script, /*viaStdin=*/true);
+    ASSERT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+
+    // A second launch in the same process starts over: its lines repeat the first run's.
+    SimRun twice = RunSim(dir, script + script);
+    ASSERT_EQ(twice.lines.size(), 2 * kFullLevel.size()) << twice.out;
+    for (size_t i = 0; i < kFullLevel.size(); ++i) {
+        Json::Value a = twice.lines[i], b = twice.lines[i + kFullLevel.size()];
+        EXPECT_EQ(b["line"].get<size_t>(), a["line"].get<size_t>() + kFullLevel.size());
+        a.erase("line");
+        b.erase("line");
+        EXPECT_EQ(Json::Dump(a), Json::Dump(b)) << "script line " << i + 1;
+    }
+}
+
+TEST(SimRunner, TheSeedChoosesTheSlotsOfPurchases) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    for (int seed = 1; seed <= 8; ++seed) {
+        lines.push_back(LaunchThirdLevel(seed));
+        lines.push_back(R"({"action":"buy","kind":"CHARACTER","for":"coins"})");
+    }
+    SimRun run = RunSim(dir, Script(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::set<int> slots;
+    for (int i = 0; i < 8; ++i) slots.insert(run.Line(2 * i + 2)["slot"].get<int>());
+    EXPECT_GT(slots.size(), 1u) << run.out;
+}
+
+TEST(SimRunner, DragsLandOnTheAimedSlotAcrossTheBoard) {
+    TempDir dir;
+    // One dinosaur walks the board: along each row, across rows and corner to corner.
+    const std::vector<std::pair<int, int>> moves = {{0, 1},   {1, 2},   {2, 3},  {3, 4},  {4, 9},   {9, 8},
+                                                    {8, 7},   {7, 6},   {6, 5},  {5, 10}, {10, 11}, {11, 12},
+                                                    {12, 13}, {13, 14}, {14, 0}, {0, 14}, {14, 4},  {4, 10}};
+    std::vector<std::string> lines = {
+        LaunchThirdLevel(1, R"({"liAOData":[{"type":"DINOSAUR","lv":3,"posIndex":0}]})")};
+    for (auto [from, to] : moves)
+        lines.push_back(R"({"action":"drag","from":)" + std::to_string(from) + R"(,"to":)" +
+                        std::to_string(to) + "}");
+    lines.push_back(R"({"action":"drag","from":10,"to":10})");
+    lines.push_back(R"({"action":"drag","from":3,"to":4})");
+    SimRun run = RunSim(dir, Script(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const Json::Value& l = run.Line(static_cast<int>(i) + 2);
+        EXPECT_EQ(l["outcome"], "moved") << l.dump();
+        EXPECT_EQ(l["slot"], moves[i].second) << l.dump();
+        EXPECT_EQ(l["unit"]["lv"], 3) << l.dump();
+    }
+    const int n = static_cast<int>(moves.size());
+    EXPECT_EQ(run.Line(n + 2)["outcome"], "returned");
+    EXPECT_EQ(run.Line(n + 2)["slot"], 10);
+    EXPECT_EQ(run.Line(n + 3)["outcome"], "nothing");
+    EXPECT_TRUE(run.Line(n + 3)["unit"].is_null());
+}
+
+TEST(SimRunner, PrefsTakeTheGameTypesOfTheirKeys) {
+    TempDir dir;
+    SimRun run = RunSim(dir, Script({LaunchThirdLevel(1), R"({"action":"dump"})"}));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json::Value& state = run.Line(2);
+    EXPECT_EQ(state["coin"], 1000.0);  // written as 1000, stored as the float the game reads
+    EXPECT_EQ(state["storedLv"], 2);
+    EXPECT_EQ(state["caption"], "LEVEL 3");
+    EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 1, 5));
+    EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 1, 6));
+    ASSERT_EQ(state["enemies"].size(), 1u);
+    EXPECT_EQ(state["enemies"][0]["kind"], "CHARACTER");
+}
+
+TEST(SimRunner, ALevelDesignFileIsFoundNextToTheScript) {
+    TempDir dir;
+    sim_test::WriteFile(dir.path + "/levels.json", kDesign);
+    SimRun run = RunSim(dir, Script({R"({"action":"launch","levelDesign":"levels.json"})"}), false, "/");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.Line(1)["design"], "levels.json");
+    EXPECT_EQ(run.Line(1)["levels"], 3);
+}
+
+TEST(SimRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
+    struct Case {
+        std::string line;
+        std::string error;  // part of the reason
+    };
+    // Played in this order after the launch of line 3 (coins 1000, third level).
+    const std::vector<Case> cases = {
+        {"not json", "not JSON"},
+        {"[1, 2]", "must be a JSON object"},
+        {R"({"seed": 1})", "missing member \"action\""},
+        {R"({"action": 5})", "\"action\" must be a text"},
+        {R"({"action": "jump"})", "unknown action \"jump\""},
+        {R"({"action": "dump", "verbose": true})", "unknown member \"verbose\""},
+        {R"({"action": "buy"})", "missing member \"kind\""},
+        {R"({"action": "buy", "kind": "dino"})", "\"kind\" must be one of"},
+        {R"({"action": "buy", "kind": "DINOSAUR", "for": "ad"})", "advertisement button is hidden"},
+        {R"({"action": "drag", "from": 3, "to": 15})", "\"to\" 15 is out of range 0..14"},
+        {R"({"action": "drag", "from": 1.5, "to": 2})", "\"from\" must be a whole number"},
+        {R"({"action": "run"})", "either \"seconds\" or \"until\""},
+        {R"({"action": "run", "seconds": -1})", "out of range"},
+        {R"({"action": "run", "until": "dawn"})", "\"until\" must be one of"},
+        {R"({"action": "launch", "prefs": {"coin": "lots"}})", "\"coin\" must be a number"},
+        {R"({"action": "launch", "prefs": {"coin": {"int": 5}}})", "reads this key as a float"},
+        {R"({"action": "launch", "prefs": {"lv": 1.5}})", "\"lv\" must be a whole number"},
+        {R"({"action": "launch", "levelDesign": "no-such-file.json"})", "cannot read the level design file"},
+        {R"({"action": "launch", "screen": {"width": 10}})", "out of range 64..8192"},
+        {R"({"action": "fight"})", ""},  // fine: the battle starts
+        {R"({"action": "fight"})", "fight button is hidden outside the preparation (phase BATTLE)"},
+        {R"({"action": "buy", "kind": "CHARACTER"})", "hidden outside the preparation"},
+        {R"({"action": "run", "until": "end", "maxSeconds": 0.1})", "the battle did not end within 0.1 s"},
+    };
+    std::vector<std::string> lines = {R"({"action": "dump"})", "# a comment, then a blank line",
+                                      LaunchThirdLevel(1), ""};
+    const int first = static_cast<int>(lines.size()) + 1;
+    for (const Case& c : cases) lines.push_back(c.line);
+    lines.push_back(R"({"action": "dump"})");
+
+    TempDir dir;
+    SimRun run = RunSim(dir, Script(lines));
+    EXPECT_EQ(run.exitCode, 1);
+    // Comment and blank lines print nothing; every other line prints exactly one line.
+    ASSERT_EQ(run.lines.size(), cases.size() + 3) << run.out;
+
+    const Json::Value& early = run.Line(1);
+    EXPECT_FALSE(early["ok"].get<bool>());
+    EXPECT_NE(early["error"].get<std::string>().find("the first action must be a launch"), std::string::npos);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Json::Value& l = run.Line(first + static_cast<int>(i));
+        if (cases[i].error.empty()) {
+            EXPECT_TRUE(l["ok"].get<bool>()) << l.dump();
+            continue;
+        }
+        EXPECT_FALSE(l["ok"].get<bool>()) << cases[i].line;
+        EXPECT_NE(l.value("error", std::string()).find(cases[i].error), std::string::npos)
+            << cases[i].line << " -> " << l.dump();
+    }
+    // The refused launches left the running game alone.
+    const Json::Value& last = run.Line(first + static_cast<int>(cases.size()));
+    EXPECT_TRUE(last["ok"].get<bool>()) << last.dump();
+    EXPECT_EQ(last["phase"], "BATTLE");
+    EXPECT_EQ(last["storedLv"], 2);
+}
+
+TEST(SimRunner, ARejectedLevelDesignFailsTheLineButTheGameStartsWithThePackedOne) {
+    TempDir dir;
+    SimRun run =
+        RunSim(dir, Script({R"({"action":"launch","levelDesign":{"liLvData":[]}})", R"({"action":"dump"})"}));
+    EXPECT_EQ(run.exitCode, 1);
+    const Json::Value& launch = run.Line(1);
+    EXPECT_FALSE(launch["ok"].get<bool>());
+    EXPECT_NE(launch.value("error", std::string()).find("rejected (liLvData: no level)"), std::string::npos)
+        << launch.dump();
+    EXPECT_GT(launch["levels"].get<int>(), 0);
+    EXPECT_TRUE(run.Line(2)["ok"].get<bool>());
+    EXPECT_EQ(run.Line(2)["caption"], "LEVEL 1");
+}
+
+}  // namespace
