@@ -6,7 +6,7 @@
 //   - 15 ally slots (rows 0-4, 5-9, 10-14 along z, 2 units apart) and 15 enemy slots mirrored
 //     across z = 0; the origin lies outside every ally slot;
 //   - the layer-8 board collider under the ally slots, on the grid object (hidden in battle);
-//   - a camera looking at the board from the ally side;
+//   - a camera looking down at the board from the ally side;
 //   - unit templates for every pool name with colliders, aim points, hp bars, three body
 //     materials and animators whose "Attack" clips raise the "Attack" event;
 //   - bullets, "DropMoney" labels, "merge_vfx" and "summon_vfx".
@@ -232,8 +232,9 @@ public:
 
         GameObject* ground = GameObject::Create("ground");
         ground->transform.localPosition = {0, 0, -2};
+        // Steep enough that the drop ray through a lifted unit stays inside the unit's slot.
         GameObject* camObj = GameObject::Create("Main Camera");
-        camObj->transform.localPosition = {0, 16, -18};
+        camObj->transform.localPosition = {0, 20, -10};
         camObj->transform.LookAt({0, 0, -2});
         cam = camObj->AddComponent<Camera>();
         camFollow = camObj->AddComponent<CamFollow>();
