@@ -17,6 +17,8 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -40,12 +42,15 @@ void EnsureTunables() {
     SceneManager::DontDestroyOnLoad(go);
 }
 
+// Units stand on the tiles (0.1 high), and the highlight, placed 0.03 above a slot, shows on them.
+constexpr float kTileTop = 0.1f;
+
 std::vector<Transform*> Slots(const char* name, Transform* parent, Vec3 (*position)(int)) {
     GameObject* root = GameObject::Create(name, parent);
     std::vector<Transform*> slots;
     for (int i = 0; i < SlotLayout::kSlots; ++i) {
         GameObject* s = GameObject::Create(std::string(name) + std::to_string(i), &root->transform);
-        s->transform.localPosition = position(i);
+        s->transform.localPosition = position(i) + Vec3{0, kTileTop, 0};
         slots.push_back(&s->transform);
     }
     return slots;
@@ -137,9 +142,14 @@ void BattleScene::Build() {
     Camera* cam = FoundationScene::BuildEnvironment();
     FoundationScene::Board board = FoundationScene::BuildBoard(false);
 
-    // The camera frames the board on the point it looks at.
+    // The camera frames the board on the point it looks at. Its place here is the 16:9 framing;
+    // taller phones back it away along its line of sight (CamFollow), which brings a
+    // 540 x 1170 phone back to the foundation's framing.
     GameObject* ground = GameObject::Create("CamGround", &board.root->transform);
     ground->transform.localPosition = {0, 0, -0.6f};
+    constexpr float kFoundationAspect = 1170.0f / 540.0f, kSceneAspect = 16.0f / 9.0f;
+    const Vec3 g = ground->transform.position(), c = cam->transform()->position();
+    cam->transform()->SetPosition(g + (c - g) * (kSceneAspect / kFoundationAspect));
     auto* follow = cam->gameObject->AddComponent<CamFollow>();
     follow->ground = &ground->transform;
 
@@ -156,8 +166,13 @@ void BattleScene::Build() {
     bm->liAllyPos = Slots("AllyPos", &board.root->transform, SlotLayout::AllyPosition);
     bm->liEnemyPos = Slots("EnemyPos", &board.root->transform, SlotLayout::EnemyPosition);
     bm->cube = &GameObject::Create("cube", &board.root->transform)->transform;
-    // Out of sight until a unit is held over a slot.
+    // Out of sight until a unit is held over a slot; bright and unlit so it reads under the
+    // lifted unit's shadow.
     board.highlight->gameObject->SetActive(true);
+    if (auto* r = board.highlight->gameObject->GetComponent<MeshRenderer>()) {
+        r->material = Material::Make("pointSelect", Color::Hex(0xfff27a, 0.8f));
+        r->material->unlit = true;
+    }
     board.highlight->SetPosition({1000, 1000, 1000});
     bm->pointSelect = board.highlight;
     bm->grid = SlotGrid::Build(&board.root->transform);

@@ -13,7 +13,7 @@
 
 namespace {
 // The dinosaur at level 1 is this big; Palette::LevelScale grows it from there.
-constexpr float kBaseScale = 0.78f;
+constexpr float kBaseScale = 1.0f;
 
 struct Shapes {
     FigureKit::Shape body, spikes, head, jaw, tail, tailTip, leg, legBack;
@@ -34,25 +34,34 @@ Shapes MakeShapes(int lv) {
         s.spikes.Spike(0.085f, spikeH[i], dark, {0, top + spikeH[i] * 0.5f - 0.04f, spikeZ[i]},
                        Quat::Euler(-12, 0, 0), 4);
     }
-    s.head.Ball(0.5f, main, {0, 0.1f, 0.1f}, {0.46f, 0.38f, 0.46f}, 6, 10)
-        .Box({0.36f, 0.15f, 0.32f}, main, {0, 0.04f, 0.36f})
-        .Box({0.42f, 0.05f, 0.12f}, dark, {0, 0.27f, 0.2f})
-        .Ball(0.075f, Palette::kEyeWhite, {0.15f, 0.2f, 0.24f})
-        .Ball(0.075f, Palette::kEyeWhite, {-0.15f, 0.2f, 0.24f})
-        .Ball(0.042f, Palette::kPupil, {0.175f, 0.205f, 0.285f}, Vec3::One(), 4, 6)
-        .Ball(0.042f, Palette::kPupil, {-0.175f, 0.205f, 0.285f}, Vec3::One(), 4, 6)
-        .Box({0.04f, 0.03f, 0.02f}, dark, {0.07f, 0.1f, 0.52f})
-        .Box({0.04f, 0.03f, 0.02f}, dark, {-0.07f, 0.1f, 0.52f});
+    // A short thick neck lifts the head above the back, so the head shows from behind too.
+    const Vec3 up{0, 0.2f, 0.04f};
+    s.head.Ball(0.5f, main, {0, 0.08f, 0.0f}, {0.32f, 0.42f, 0.34f}, 5, 8)
+        .Ball(0.5f, main, Vec3{0, 0.1f, 0.1f} + up, {0.48f, 0.4f, 0.48f}, 6, 10)
+        .Box({0.36f, 0.15f, 0.32f}, main, Vec3{0, 0.04f, 0.36f} + up)
+        .Box({0.44f, 0.06f, 0.13f}, dark, Vec3{0, 0.28f, 0.2f} + up)
+        .Spike(0.05f, 0.14f, dark, Vec3{0.12f, 0.34f, 0.08f} + up, Quat::Euler(-30, 0, -20), 4)
+        .Spike(0.05f, 0.14f, dark, Vec3{-0.12f, 0.34f, 0.08f} + up, Quat::Euler(-30, 0, 20), 4)
+        .Ball(0.08f, Palette::kEyeWhite, Vec3{0.15f, 0.2f, 0.25f} + up)
+        .Ball(0.08f, Palette::kEyeWhite, Vec3{-0.15f, 0.2f, 0.25f} + up)
+        .Ball(0.045f, Palette::kPupil, Vec3{0.175f, 0.205f, 0.295f} + up, Vec3::One(), 4, 6)
+        .Ball(0.045f, Palette::kPupil, Vec3{-0.175f, 0.205f, 0.295f} + up, Vec3::One(), 4, 6)
+        .Box({0.04f, 0.03f, 0.02f}, dark, Vec3{0.07f, 0.1f, 0.52f} + up)
+        .Box({0.04f, 0.03f, 0.02f}, dark, Vec3{-0.07f, 0.1f, 0.52f} + up);
     for (float x : {-0.14f, -0.05f, 0.05f, 0.14f})
-        s.head.Spike(0.026f, 0.08f, Palette::kTooth, {x, -0.06f, 0.44f}, Quat::Euler(180, 0, 0), 4);
+        s.head.Spike(0.026f, 0.08f, Palette::kTooth, Vec3{x, -0.06f, 0.44f} + up, Quat::Euler(180, 0, 0), 4);
     s.jaw.Box({0.32f, 0.08f, 0.34f}, jawCol, {0, -0.05f, 0.15f})
         .Box({0.27f, 0.02f, 0.29f}, Color::Hex(0xc8384a), {0, -0.005f, 0.14f});
     for (float x : {-0.11f, 0.0f, 0.11f})
         s.jaw.Spike(0.024f, 0.07f, Palette::kTooth, {x, 0.02f, 0.27f}, Quat{}, 4);
-    s.tail.Ball(0.5f, main, {0, 0, -0.18f}, {0.32f, 0.28f, 0.5f}, 5, 8)
-        .Spike(0.06f, 0.14f, dark, {0, 0.15f, -0.2f}, Quat::Euler(-20, 0, 0), 4);
-    s.tailTip.Spike(0.12f, 0.48f, main, {0, 0, -0.2f}, FigureKit::AlongMinusZ(), 8)
-        .Spike(0.045f, 0.1f, dark, {0, 0.08f, -0.1f}, Quat::Euler(-25, 0, 0), 4);
+    // A long tail with a light underside and dark stripes on top: the first thing seen of a
+    // dinosaur from behind.
+    s.tail.Ball(0.5f, main, {0, 0, -0.16f}, {0.34f, 0.3f, 0.48f}, 5, 8)
+        .Box({0.2f, 0.04f, 0.08f}, dark, {0, 0.14f, -0.12f})
+        .Box({0.16f, 0.04f, 0.08f}, dark, {0, 0.12f, -0.3f});
+    s.tailTip.Spike(0.12f, 0.46f, main, {0, 0, -0.19f}, FigureKit::AlongMinusZ(), 8)
+        .Box({0.12f, 0.04f, 0.07f}, dark, {0, 0.07f, -0.04f})
+        .Spike(0.05f, 0.12f, dark, {0, 0.05f, -0.3f}, Quat::Euler(-60, 0, 0), 4);
     // Thigh, shin and a dark foot with claws; the hind legs are a little heavier.
     auto leg = [&](FigureKit::Shape& l, float k) {
         l.Ball(0.5f, main, {0, -0.12f, 0}, Vec3{0.22f, 0.32f, 0.26f} * k, 5, 8)
@@ -77,9 +86,9 @@ DinoFigure::Result DinoFigure::Build(Transform* parent, int lv) {
     Transform* rig = FigureKit::Pivot("Rig", r.model, {});
     Transform* body = FigureKit::Part("Body", rig, {0, 0.66f, 0}, s.body);
     FigureKit::Part("Spikes", body, {}, s.spikes);
-    Transform* head = FigureKit::Part("Head", body, {0, 0.16f, 0.42f}, s.head);
-    Transform* jaw = FigureKit::Part("Jaw", head, {0, -0.02f, 0.22f}, s.jaw);
-    Transform* tail = FigureKit::Part("Tail", body, {0, 0.02f, -0.42f}, s.tail, Quat::Euler(8, 0, 0));
+    Transform* head = FigureKit::Part("Head", body, {0, 0.14f, 0.4f}, s.head);
+    Transform* jaw = FigureKit::Part("Jaw", head, {0, 0.18f, 0.26f}, s.jaw);
+    Transform* tail = FigureKit::Part("Tail", body, {0, 0.02f, -0.42f}, s.tail, Quat::Euler(4, 0, 0));
     Transform* tip = FigureKit::Part("TailTip", tail, {0, 0, -0.34f}, s.tailTip, Quat::Euler(-6, 0, 0));
     Transform* legs[4] = {
         FigureKit::Part("LegFL", rig, {0.24f, 0.5f, 0.3f}, s.leg),
@@ -96,7 +105,7 @@ DinoFigure::Result DinoFigure::Build(Transform* parent, int lv) {
     poser->tailTip = poser->AddRest(tip);
     for (int i = 0; i < 4; ++i) poser->legs[i] = poser->AddRest(legs[i]);
 
-    r.height = 1.1f * scale;
+    r.height = 1.3f * scale;
     r.length = 2.0f * scale;
     r.width = 0.8f * scale;
     return r;

@@ -65,7 +65,7 @@ ParticleSystem* Burst(GameObject* go, std::vector<Color> palette, const BurstSha
 GameObject* EffectTemplates::MakeBullet(int lv) {
     GameObject* root = GameObject::Create(GameDefine::prefix_bullet + std::to_string(lv), nullptr, false);
     root->AddComponent<Bullet>()->colAtk = kBulletHitDistance;
-    const float k = 0.8f + 0.06f * static_cast<float>(lv);
+    const float k = 1.1f + 0.08f * static_cast<float>(lv);
     const Color c = Palette::Level(lv);
     // A white-hot core inside a coloured glow, with a tapering streak behind (the bullet
     // faces its target, so the streak trails along its path).
@@ -75,7 +75,7 @@ GameObject* EffectTemplates::MakeBullet(int lv) {
     Glow(halo, Mesh::Sphere(0.12f * k, 4, 8, Color{1, 1, 1}), Palette::Mix(c, Color{1, 1, 1}, 0.2f), 0.7f);
     Transform* trail =
         FigureKit::Pivot("trail", &root->transform, {0, 0, -0.26f * k}, FigureKit::AlongMinusZ());
-    Glow(trail, Mesh::Cone(0.09f * k, 0.4f * k, 8, Color{1, 1, 1}), c, 0.55f);
+    Glow(trail, Mesh::Cone(0.1f * k, 0.6f * k, 8, Color{1, 1, 1}), c, 0.6f);
     return root;
 }
 

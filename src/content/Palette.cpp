@@ -1,11 +1,12 @@
 #include "content/Palette.h"
 
 namespace {
-// Green, teal, blue, violet, pink, red, orange, yellow, obsidian, pearl: the usual order of
-// "rarer is warmer, then special", easy to learn after one merge.
+// Azure, violet, pink, red, orange, gold, bronze, cyan, obsidian, pearl: cool to warm, then
+// the special two. None is close to the green or salmon tiles, so a unit never melts into its
+// slot.
 constexpr Color kLevelColors[Palette::kLevels] = {
-    Color::Hex(0x74c952), Color::Hex(0x2fbfc4), Color::Hex(0x4a7fe6), Color::Hex(0x9159e0),
-    Color::Hex(0xe45aa8), Color::Hex(0xe8473c), Color::Hex(0xf2892a), Color::Hex(0xf5c82e),
+    Color::Hex(0x3d9be9), Color::Hex(0x8a5ce6), Color::Hex(0xe2539c), Color::Hex(0xe5443a),
+    Color::Hex(0xf08a24), Color::Hex(0xf5c526), Color::Hex(0xb9773f), Color::Hex(0x1fc2c2),
     Color::Hex(0x3b3f55), Color::Hex(0xf4efe2),
 };
 
@@ -30,7 +31,7 @@ Color Palette::LevelLight(int lv) {
 }
 
 float Palette::LevelScale(int lv) {
-    return 1.0f + 0.055f * static_cast<float>(Index(lv));
+    return 1.0f + 0.045f * static_cast<float>(Index(lv));
 }
 
 Color Palette::Shade(Color c, float k) {

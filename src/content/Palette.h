@@ -11,7 +11,7 @@ public:
     static Color Level(int lv);
     static Color LevelDark(int lv);   // spikes, boots, trims
     static Color LevelLight(int lv);  // belly, highlights
-    static float LevelScale(int lv);  // 1 at level 1, about 1.5 at level 10
+    static float LevelScale(int lv);  // 1 at level 1, about 1.4 at level 10
 
     static Color Shade(Color c, float k);         // k < 1 darker
     static Color Mix(Color a, Color b, float t);  // alpha kept from a

@@ -38,12 +38,13 @@ UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     r.fill->sprite = ContentSprites::HpAlly();
     r.fill->fillMethod = Image::FillMethod::Horizontal;
 
-    // The level badge sits at the bar's left end as the camera sees it.
+    // The level badge sits on the bar's left end as the camera sees it, inside the screen even
+    // for the outer columns.
     auto* badge = Widget<Image>("badge", &r.hpObj->transform, 40, 40);
     badge->sprite = ContentSprites::Badge(lv);
     badge->preserveAspect = true;
     badge->gameObject->AddComponent<BillboardOffset>()->offset = {
-        -(kBarWidth * 0.5f + 14) * kUnitsPerCanvasUnit, 0};
+        -(kBarWidth * 0.5f - 4) * kUnitsPerCanvasUnit, 0};
     auto* number = Widget<Text>("lvText", badge->transform(), 40, 40);
     number->text = std::to_string(lv);
     number->fontSize = 26;

@@ -26,7 +26,7 @@ void Finish(CombatUnit& unit, GameObject* root, float width, float height, float
     unit.col->size = {width, height, depth};
     unit.col->isTrigger = true;
     unit.center = FigureKit::Pivot("center", &root->transform, {0, aimHeight, 0});
-    UnitHud::Result hud = UnitHud::Build(&root->transform, height + 0.32f, lv);
+    UnitHud::Result hud = UnitHud::Build(&root->transform, height + 0.4f, lv);
     unit.hpObj = hud.hpObj;
     unit.hpBar = hud.fill;
     unit.normal = UnitTemplates::NormalMaterial();
@@ -77,11 +77,11 @@ const std::shared_ptr<Material>& UnitTemplates::NormalMaterial() {
 }
 
 const std::shared_ptr<Material>& UnitTemplates::HitMaterial() {
-    static auto m = Material::Make("getDmg", Color{1, 1, 1}, 0.85f, Color{1, 1, 1, 0.25f});
+    static auto m = Material::Make("getDmg", Color{1, 1, 1}, 0.45f, Color{1, 0.95f, 0.9f, 0.18f});
     return m;
 }
 
 const std::shared_ptr<Material>& UnitTemplates::OutlineMaterial() {
-    static auto m = Material::Make("outline", Color::Hex(0xfff3a0), 0.18f, Color{1.0f, 0.85f, 0.3f, 0.32f});
+    static auto m = Material::Make("outline", Color::Hex(0xfff3a0), 0.05f, Color{1.0f, 0.78f, 0.2f, 0.2f});
     return m;
 }

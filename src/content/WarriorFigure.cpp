@@ -9,7 +9,7 @@
 #include "engine/MeshRenderer.h"
 
 namespace {
-constexpr float kBaseScale = 0.82f;
+constexpr float kBaseScale = 1.08f;
 
 struct Shapes {
     FigureKit::Shape leg, torso, head, armL, armR, weapon;
@@ -29,7 +29,11 @@ Shapes MakeShapes(int lv) {
         .Box({0.24f, 0.2f, 0.02f}, light, {0, 0.27f, 0.14f})
         .Box({0.1f, 0.1f, 0.02f}, dark, {0, 0.27f, 0.152f})
         .Ball(0.12f, dark, {0.25f, 0.4f, 0}, {1, 0.7f, 1.1f})
-        .Ball(0.12f, dark, {-0.25f, 0.4f, 0}, {1, 0.7f, 1.1f});
+        .Ball(0.12f, dark, {-0.25f, 0.4f, 0}, {1, 0.7f, 1.1f})
+        // A backpack with a rolled blanket: reads as a soldier from behind.
+        .Box({0.3f, 0.3f, 0.13f}, Palette::kLeather, {0, 0.24f, -0.19f})
+        .Box({0.22f, 0.1f, 0.02f}, Palette::Shade(Palette::kLeather, 0.7f), {0, 0.2f, -0.26f})
+        .Rod(0.06f, 0.34f, dark, {0, 0.42f, -0.2f}, FigureKit::AlongX(), 8);
     s.head.Rod(0.065f, 0.1f, Palette::kSkin, {0, 0.03f, 0})
         .Ball(0.15f, Palette::kSkin, {0, 0.16f, 0.01f}, Vec3::One(), 6, 10)
         .Box({0.035f, 0.05f, 0.02f}, Palette::kPupil, {0.055f, 0.165f, 0.155f})
@@ -46,8 +50,8 @@ Shapes MakeShapes(int lv) {
     s.weapon.Box({0.08f, 0.11f, 0.15f}, Palette::kLeather, {0, -0.03f, -0.17f})
         .Box({0.1f, 0.13f, 0.34f}, gun, {0, 0, 0.05f})
         .Box({0.065f, 0.07f, 0.16f}, main, {0, 0.095f, 0.03f})
-        .Rod(0.036f, 0.32f, gun, {0, 0.02f, 0.34f}, FigureKit::AlongZ(), 8)
-        .Rod(0.052f, 0.06f, light, {0, 0.02f, 0.49f}, FigureKit::AlongZ(), 8);
+        .Rod(0.04f, 0.46f, gun, {0, 0.02f, 0.4f}, FigureKit::AlongZ(), 8)
+        .Rod(0.058f, 0.07f, light, {0, 0.02f, 0.62f}, FigureKit::AlongZ(), 8);
     return s;
 }
 
@@ -68,7 +72,7 @@ WarriorFigure::Result WarriorFigure::Build(Transform* parent, int lv) {
     Transform* armR = FigureKit::Part("ArmR", torso, {0.26f, 0.37f, 0}, s.armR, Quat::Euler(-72, -12, 0));
     Transform* armL = FigureKit::Part("ArmL", torso, {-0.26f, 0.37f, 0}, s.armL, Quat::Euler(-80, 28, 0));
     Transform* weapon = FigureKit::Part("Weapon", torso, {0.09f, 0.27f, 0.3f}, s.weapon);
-    r.hook = FigureKit::Pivot("hook", weapon, {0, 0.02f, 0.54f});
+    r.hook = FigureKit::Pivot("hook", weapon, {0, 0.02f, 0.68f});
 
     poser->rig = poser->AddRest(rig);
     poser->torso = poser->AddRest(torso);
