@@ -32,4 +32,14 @@ void AdsManager::ShowBanner() {
     ++bannerShowCount;
 }
 
+void AdsManager::RequestInterstitialAd(std::function<void()>, std::function<void()>, int32_t, LevelDifficulty,
+                                       const std::string&) {
+    ++interstitialRequestCount;
+}
+
+void AdsManager::ShowRewardedAd(std::function<void()>, std::function<void()>, int32_t, LevelDifficulty,
+                                const std::string&, bool) {
+    ++rewardedRequestCount;
+}
+
 }  // namespace Mobkit
