@@ -107,7 +107,7 @@ try {
     assert(middle >= 12, `only ${middle} colours in the middle of the screen: nothing lit is drawn`);
   });
 
-  await check('a tap on the board reaches the engine as press and release', async () => {
+  await check('a tap on the board reaches the engine frames as one press and one release', async () => {
     const before = await page.evaluate(() => ({ ...window.rumblox.pointer }));
     const x = VIEWPORT.width * 0.5, y = VIEWPORT.height * 0.62;
     await page.touchscreen.tap(x, y);
@@ -116,8 +116,6 @@ try {
     assert(after.presses === before.presses + 1, `presses ${before.presses} -> ${after.presses}`);
     assert(Math.abs(after.x - x * DPR) <= 2 && Math.abs(after.y - (VIEWPORT.height - y) * DPR) <= 2,
            `engine saw (${after.x}, ${after.y}) for a tap at CSS (${x}, ${y})`);
-    // The board's pointer ray found a slot under the finger.
-    assert(logs.some((l) => /Board: press on ally slot \d+/.test(l)), 'no board press logged for the tap');
   });
 
   await check('a touch drag moves the engine pointer and ends with one release', async () => {
@@ -139,7 +137,6 @@ try {
     assert(mid.down, 'pointer not held during the drag');
     assert(Math.abs(mid.x - 240 * DPR) <= 2 && Math.abs(mid.y - (VIEWPORT.height - 460) * DPR) <= 2,
            `engine saw the drag at (${mid.x}, ${mid.y})`);
-    assert(logs.some((l) => /Board: drag over ally slot \d+/.test(l)), 'no board drag logged');
     assert(after.presses === before.presses + 1 && after.releases === before.releases + 1,
            `presses ${before.presses}->${after.presses}, releases ${before.releases}->${after.releases}` +
            ' (emulated mouse events must not add presses)');

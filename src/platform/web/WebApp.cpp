@@ -34,7 +34,7 @@ struct State {
     double pixelRatio = 1;
     bool mouseDown = false;
     bool audioResumed = false;
-    int presses = 0, releases = 0;
+    int presses = 0, releases = 0;  // as the engine's frames saw them
 };
 State state;
 
@@ -73,8 +73,6 @@ Vec2 ToPixels(double clientX, double clientY) {
 }
 
 void Pointer(Input::EventType type, Vec2 p) {
-    if (type == Input::EventType::Down) ++state.presses;
-    if (type == Input::EventType::Up) ++state.releases;
     Input::QueuePointer(type, p.x, p.y);
 }
 
@@ -155,6 +153,8 @@ void Frame() {
     double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
     state.lastFrameMs = now;
     Engine::Tick(static_cast<float>(dt));
+    if (Input::GetMouseButtonDown(0)) ++state.presses;
+    if (Input::GetMouseButtonUp(0)) ++state.releases;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state.renderer->Render(state.width, state.height);
     Vec2 p = Input::pointer();
