@@ -1,5 +1,6 @@
 #include "content/BootScene.h"
 
+#include "content/SceneTunables.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "records/RemoteConfig.h"
@@ -27,7 +28,7 @@ void BootScene::Register() {
 
 void BootScene::Build() {
     auto* holder = GameObject::Create("[RemoteConfig]");
-    holder->AddComponent<RemoteConfig>();
+    SceneTunables::Apply(*holder->AddComponent<RemoteConfig>());
     SceneManager::DontDestroyOnLoad(holder);
     GameObject::Create("[BootLoader]")->AddComponent<BootLoader>();
 }
