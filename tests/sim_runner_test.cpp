@@ -1,6 +1,7 @@
 // The scenario runner as its users run it: a child process reading a script, JSON lines out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ std::string LaunchThirdLevel(int seed, const std::string& board =
 
 const std::vector<std::string> kFullLevel = {
     LaunchThirdLevel(5),
+    R"({"action":"dump"})",
     R"({"action":"buy","kind":"DINOSAUR","for":"coins"})",
     R"({"action":"buy","kind":"CHARACTER","for":"coins"})",
     R"({"action":"drag","from":5,"to":6})",
@@ -60,28 +62,32 @@ TEST(SimRunner, ScriptedLevelBuysMergesFightsAndReachesTheResultScreen) {
     EXPECT_EQ(launch["coin"], 1000.0);
     EXPECT_EQ(launch["allies"], 2);
 
-    // Both coin purchases land in the row nearest the enemy and charge the offered price.
-    const Json::Value& dino = run.Line(2);
-    const Json::Value& character = run.Line(3);
+    // Both coin purchases land in the row nearest the enemy, charge the offered price and make
+    // their kind 10 % dearer.
+    const Json::Value& offered = run.Line(2);
+    const Json::Value& dino = run.Line(3);
+    const Json::Value& character = run.Line(4);
+    const float dinoPrice = offered["dinoPrice"].get<float>(), charPrice = offered["charPrice"].get<float>();
     EXPECT_TRUE(dino["bought"].get<bool>());
     EXPECT_GE(dino["slot"].get<int>(), 10);
-    EXPECT_EQ(dino["price"], 160.0);
-    EXPECT_EQ(dino["coin"], 840.0);
-    EXPECT_EQ(dino["nextPrice"], 176.0);
+    EXPECT_EQ(dino["price"].get<float>(), dinoPrice);
+    EXPECT_EQ(dino["coin"].get<float>(), 1000 - dinoPrice);
+    EXPECT_EQ(dino["nextPrice"].get<float>(), std::floor(dinoPrice * 1.1f));
     EXPECT_GE(character["slot"].get<int>(), 10);
     EXPECT_NE(character["slot"], dino["slot"]);
-    EXPECT_EQ(character["coin"], 680.0);
+    const float left = 1000 - dinoPrice - charPrice;
+    EXPECT_EQ(character["coin"].get<float>(), left);
 
-    const Json::Value& merge = run.Line(4);
+    const Json::Value& merge = run.Line(5);
     EXPECT_EQ(merge["outcome"], "merged");
     EXPECT_EQ(merge["slot"], 6);
     EXPECT_EQ(merge["unit"]["kind"], "DINOSAUR");
     EXPECT_EQ(merge["unit"]["lv"], 2);
 
-    EXPECT_EQ(run.Line(5)["phase"], "BATTLE");
-    EXPECT_EQ(run.Line(5)["allies"], 3);
+    EXPECT_EQ(run.Line(6)["phase"], "BATTLE");
+    EXPECT_EQ(run.Line(6)["allies"], 3);
 
-    const Json::Value& result = run.Line(6);
+    const Json::Value& result = run.Line(7);
     EXPECT_TRUE(result["reached"].get<bool>());
     EXPECT_EQ(result["phase"], "END");
     EXPECT_EQ(result["result"], "WIN");
@@ -90,11 +96,11 @@ TEST(SimRunner, ScriptedLevelBuysMergesFightsAndReachesTheResultScreen) {
 
     // The battle's coins are shown on top of the stored balance, which waits for the result
     // screen; the saved board is the one the fight started with.
-    const Json::Value& state = run.Line(7);
+    const Json::Value& state = run.Line(8);
     EXPECT_EQ(state["result"], "WIN");
-    EXPECT_EQ(state["coin"], 680.0);
-    EXPECT_GT(state["coinEarn"].get<double>(), 0);
-    EXPECT_EQ(state["shownCoin"].get<double>(), 680.0 + state["coinEarn"].get<double>());
+    EXPECT_EQ(state["coin"].get<float>(), left);
+    EXPECT_GT(state["coinEarn"].get<float>(), 0);
+    EXPECT_EQ(state["shownCoin"].get<float>(), left + state["coinEarn"].get<float>());
     EXPECT_EQ(state["allies"].size(), 3u);
     EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 2, 6));
     EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 1, dino["slot"].get<int>()));

@@ -40,7 +40,7 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 // Writes `script` to a file of `dir` and runs the runner on it, from the folder `cwd` (the
 // script's folder by default), through a file argument or through standard input.
 inline SimRun RunSim(const TempDir& dir, const std::string& script, bool viaStdin = false,
-                  const std::string& cwd = "") {
+                     const std::string& cwd = "") {
     const std::string path = dir.path + "/script.jsonl";
     WriteFile(path, script);
     const std::string command = "cd '" + (cwd.empty() ? dir.path : cwd) + "' && '" + Binary() + "' --quiet " +

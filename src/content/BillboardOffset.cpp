@@ -1,9 +1,11 @@
 #include "content/BillboardOffset.h"
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 
 void BillboardOffset::LateUpdate() {
+    if (Application::isBatchMode) return;  // only the picture needs it
     Transform* parent = transform()->parent();
     if (!parent) return;
     Vec3 right = Vec3::Right();

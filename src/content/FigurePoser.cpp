@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/Transform.h"
 
 int FigurePoser::AddRest(Transform* part) {
@@ -11,7 +12,8 @@ int FigurePoser::AddRest(Transform* part) {
 }
 
 void FigurePoser::LateUpdate() {
-    if (!anim) return;
+    // Nobody sees a pose in batch mode; the animator still runs the clips and their events.
+    if (!anim || Application::isBatchMode) return;
     for (Rest& r : rest_) {
         r.t->localPosition = r.pos;
         r.t->localRotation = r.rot;

@@ -11,6 +11,9 @@ public:
     // "Android", "WebGL", "LinuxPlayer" or "Headless".
     static inline std::string platform = "Headless";
     static inline bool isMobilePlatform = false;
+    // Set by tools that never draw (the scenario runner, benchmarks): work that only feeds the
+    // picture, such as posing figures, may be skipped.
+    static inline bool isBatchMode = false;
 
     // Opens an address in the host's browser (desktop: default browser; web: a new tab).
     static void OpenURL(const std::string& url);

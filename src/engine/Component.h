@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/Routine.h"
 
@@ -57,9 +58,17 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // The per-frame hooks a class overrides; the frame loop calls only those. A hook the
+    // check cannot see (overridden as protected or private) counts as overridden.
+    enum FrameHook : uint8_t { FIXED_UPDATE = 0, UPDATE = 1, LATE_UPDATE = 2, FRAME_HOOKS = 3 };
+    template <class T>
+    static constexpr uint8_t FrameHooksOf();
+
 private:
     friend class GameObject;
     friend class Engine;
+    uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
+    int32_t hookIndex_[FRAME_HOOKS] = {-1, -1, -1};
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -67,3 +76,22 @@ private:
     bool destroyed_ = false;
     int32_t registryIndex_ = -1;
 };
+
+template <class T>
+constexpr uint8_t Component::FrameHooksOf() {
+    using Base = void (Component::*)();
+    uint8_t hooks = 0;
+    if constexpr (!requires { &T::FixedUpdate; })
+        hooks |= 1 << FIXED_UPDATE;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>)
+        hooks |= 1 << FIXED_UPDATE;
+    if constexpr (!requires { &T::Update; })
+        hooks |= 1 << UPDATE;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), Base>)
+        hooks |= 1 << UPDATE;
+    if constexpr (!requires { &T::LateUpdate; })
+        hooks |= 1 << LATE_UPDATE;
+    else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>)
+        hooks |= 1 << LATE_UPDATE;
+    return hooks;
+}

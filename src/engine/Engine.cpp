@@ -19,6 +19,11 @@ void Engine::Register(GameObject* o) {
 void Engine::Register(Component* c) {
     c->registryIndex_ = static_cast<int32_t>(components_.size());
     components_.push_back(c);
+    for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
+        if (!(c->frameHooks_ & (1 << k))) continue;
+        c->hookIndex_[k] = static_cast<int32_t>(hooked_[k].size());
+        hooked_[k].push_back(c);
+    }
 }
 
 void Engine::QueueAwake(Component* c) {
@@ -223,6 +228,16 @@ void Engine::RunStarts() {
 }
 
 template <class F>
+void Engine::ForEachHooked(int hook, F&& f) {
+    std::vector<Component*>& list = hooked_[hook];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->enabledCalled_ && c->started_) f(c);
+    }
+}
+
+template <class F>
 void Engine::ForEachLiveComponent(F&& f) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -252,6 +267,10 @@ void Engine::DestroyNow(GameObject* o) {
         c->destroyed_ = true;
         if (c->registryIndex_ >= 0) components_[static_cast<size_t>(c->registryIndex_)] = nullptr;
         c->registryIndex_ = -1;
+        for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
+            if (c->hookIndex_[k] >= 0) hooked_[k][static_cast<size_t>(c->hookIndex_[k])] = nullptr;
+            c->hookIndex_[k] = -1;
+        }
     }
     Tween::KillTarget(&o->transform);
     ObjectPool::Forget(o);
@@ -294,6 +313,17 @@ void Engine::CompactRegistries() {
         ++w;
     }
     components_.resize(w);
+    for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
+        std::vector<Component*>& list = hooked_[k];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[w] = list[r];
+            list[w]->hookIndex_[k] = static_cast<int32_t>(w);
+            ++w;
+        }
+        list.resize(w);
+    }
 }
 
 void Engine::Tick(float frameSeconds) {
@@ -315,16 +345,16 @@ void Engine::Tick(float frameSeconds) {
         Time::fixedTime += step;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+        ForEachHooked(Component::FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
         Time::inFixedTimeStep = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     Time::deltaTime = scaled;
     EventSystem::ProcessPointer();
-    ForEachLiveComponent([](Component* c) { c->Update(); });
+    ForEachHooked(Component::UPDATE, [](Component* c) { c->Update(); });
     Animator::UpdateAll(scaled);
-    ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+    ForEachHooked(Component::LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
     ResumeRoutines();
     Tween::UpdateAll(scaled);
     ParticleSystem::UpdateAll(scaled);

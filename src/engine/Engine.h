@@ -98,10 +98,14 @@ private:
     static void RunStarts();
     template <class F>
     static void ForEachLiveComponent(F&& f);
+    template <class F>
+    static void ForEachHooked(int hook, F&& f);
 
     static inline std::vector<GameObject*> objects_;
     static inline std::vector<std::unique_ptr<GameObject>> owned_;
     static inline std::vector<Component*> components_;
+    // Per frame hook, the components whose class overrides it, in registration order.
+    static inline std::vector<Component*> hooked_[Component::FRAME_HOOKS];
     static inline std::vector<RoutineSlot> routines_;
     static inline std::vector<Delayed> delayed_;
     static inline std::vector<Delayed> delayedScratch_;

@@ -2,6 +2,7 @@
 // the battle benchmarks: an empty world, a fresh in-memory prefs store holding the chosen
 // values, the tunables holder with synchronisation off (so loading ends 0.1 s after its first
 // frame, with the chosen level design), then the real "GamePlay" scene and its first frames.
+// Nothing is drawn, so the game runs in batch mode (figures are not posed).
 //
 // Header-only on purpose: the benchmark and test programs link the game libraries but not the
 // runner's sources, and they must start the game exactly as the runner does.
@@ -53,6 +54,7 @@ public:
     // Empty text on success, otherwise why the game did not come up.
     static std::string Launch(const SimLaunchOptions& options) {
         Engine::Reset();
+        Application::isBatchMode = true;
         Application::SetWallClock([] { return kWallClock; });
         Screen::Set(options.width, options.height, options.dpi);
         auto store = std::make_unique<MemoryPrefsStore>();

@@ -1,0 +1,135 @@
+// The battle's speed budgets, on the real game scene started as the scenario runner starts it:
+//   - one physics step (one 0.02 s frame) of a full battle: 15 level-10 allies of both kinds
+//     against 15 level-10 enemies, every unit fighting, bullets in flight - time and heap
+//     allocations per step, which must be 0 once the pools are warm;
+//   - whole battles of that line-up with the catalogue's stats, from the fight button to the
+//     end: game seconds simulated per wall-clock second (the aim is 10,000x real time or more).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "AllocCounter.h"
+#include "app/sim/SimGame.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleObj.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ObjectPool.h"
+#include "progress/GameDefine.h"
+#include "progress/GlobalConfig.h"
+#include "screens/UIController.h"
+
+namespace {
+
+// Both sides fill their 15 slots with level-10 units, dinosaurs and characters alternating.
+std::string FullBoardDesign() {
+    auto lineUp = [](int offset) {
+        std::string units;
+        for (int slot = 0; slot < 15; ++slot) {
+            const char* kind = (slot + offset) % 2 == 0 ? "DINOSAUR" : "CHARACTER";
+            units += std::string(slot ? "," : "") + R"({"type":")" + kind + R"(","lv":10,"posIndex":)" +
+                     std::to_string(slot) + "}";
+        }
+        return "[" + units + "]";
+    };
+    return R"({"liLvData":[{"lv":1,"liAOData":)" + lineUp(0) + R"(,"liEOData":)" + lineUp(1) + "}]}";
+}
+
+bool LaunchFullBoard() {
+    SimLaunchOptions options;
+    options.seed = 1;
+    options.lvDesign = FullBoardDesign();
+    options.prefs = {{"is_first_opened", PrefValue(int32_t{1})}, {"tutorial_step", PrefValue(int32_t{3})}};
+    const std::string failure = SimGame::Launch(options);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "battle_bench: the game did not start: %s\n", failure.c_str());
+        return false;
+    }
+    return BattleManager::instance->liObjAlly.size() == 15 &&
+           BattleManager::instance->liObjEnemy.size() == 15;
+}
+
+int AliveCount() {
+    int n = 0;
+    for (const BattleObj* u : BattleManager::instance->liObjAlly) n += u->isDie ? 0 : 1;
+    for (const BattleObj* u : BattleManager::instance->liObjEnemy) n += u->isDie ? 0 : 1;
+    return n;
+}
+
+int BulletsInFlight() {
+    int n = 0;
+    for (int lv = 1; lv <= 10; ++lv)
+        n += ObjectPool::CountActive(GameDefine::prefix_bullet + std::to_string(lv));
+    return n;
+}
+
+void BM_BattlePhysicsStep(benchmark::State& state) {
+    Debug::SetQuiet(true);
+    if (!LaunchFullBoard()) {
+        state.SkipWithError("the full board was not laid out");
+        return;
+    }
+    // Nobody may die while we measure: the steady state of a battle is what repeats.
+    GlobalConfig& config = *GlobalConfig::instance;
+    for (Card& card : config.liDinoCard) card.hp = 1'000'000'000;
+    for (Card& card : config.liCharCard) card.hp = 1'000'000'000;
+    BattleManager::instance->ReloadLevel();
+    UIController::instance->OnClickFight();
+    SimGame::Frames(10 * SimGame::kFramesPerSecond);  // engaged, pools and queues warm
+    // What a step carries: bullets in flight, averaged over two seconds before the measurement.
+    int bullets = 0;
+    constexpr int kSampleFrames = 2 * SimGame::kFramesPerSecond;
+    for (int i = 0; i < kSampleFrames; ++i) {
+        Engine::Tick(SimGame::kFrameSeconds);
+        bullets += BulletsInFlight();
+    }
+
+    const uint64_t before = alloc_counter::Count();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        Engine::Tick(SimGame::kFrameSeconds);
+        ++steps;
+    }
+    const uint64_t allocs = alloc_counter::Count() - before;
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+    state.counters["bullets_in_flight"] = static_cast<double>(bullets) / kSampleFrames;
+    state.counters["units_alive"] = AliveCount();
+    Engine::Reset();
+}
+BENCHMARK(BM_BattlePhysicsStep);
+
+void BM_WholeBattle(benchmark::State& state) {
+    Debug::SetQuiet(true);
+    double gameSeconds = 0, wallSeconds = 0;
+    constexpr int kMaxFrames = 600 * SimGame::kFramesPerSecond;
+    for (auto _ : state) {
+        if (!LaunchFullBoard()) {
+            state.SkipWithError("the full board was not laid out");
+            return;
+        }
+        BattleManager& bm = *BattleManager::instance;
+        const auto start = std::chrono::steady_clock::now();
+        UIController::instance->OnClickFight();
+        int frames = 0;
+        while (bm.state != G_STATE::END && frames < kMaxFrames) {
+            Engine::Tick(SimGame::kFrameSeconds);
+            ++frames;
+        }
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        if (bm.state != G_STATE::END) {
+            state.SkipWithError("the battle did not end within 600 game seconds");
+            return;
+        }
+        state.SetIterationTime(wall.count());
+        gameSeconds += static_cast<double>(frames) / SimGame::kFramesPerSecond;
+        wallSeconds += wall.count();
+    }
+    state.counters["game_s_per_battle"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = gameSeconds / wallSeconds;
+    Engine::Reset();
+}
+BENCHMARK(BM_WholeBattle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
