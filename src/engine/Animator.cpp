@@ -6,9 +6,10 @@
 #include "engine/GameObject.h"
 
 namespace {
+// Never destroyed: components may outlive static destruction order at process exit.
 std::vector<Animator*>& Registry() {
-    static std::vector<Animator*> all;
-    return all;
+    static auto* all = new std::vector<Animator*>();
+    return *all;
 }
 }  // namespace
 

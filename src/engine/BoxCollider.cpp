@@ -6,9 +6,10 @@
 #include "engine/GameObject.h"
 
 namespace {
+// Never destroyed: components may outlive static destruction order at process exit.
 std::vector<BoxCollider*>& Registry() {
-    static std::vector<BoxCollider*> all;
-    return all;
+    static auto* all = new std::vector<BoxCollider*>();
+    return *all;
 }
 }  // namespace
 

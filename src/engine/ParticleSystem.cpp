@@ -6,9 +6,10 @@
 #include "engine/GameObject.h"
 
 namespace {
+// Never destroyed: components may outlive static destruction order at process exit.
 std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
+    static auto* all = new std::vector<ParticleSystem*>();
+    return *all;
 }
 }  // namespace
 
