@@ -143,12 +143,10 @@ TEST_F(ContentSceneTest, AHeldUnitHighlightsTheSlotBelowIt) {
     }
 }
 
-// The first level through the developer shortcut's fight button: the real templates bite,
-// shoot, drop coins, die, and the battle ends with a win and confetti.
+// The first level through the fight button: the real templates bite, shoot, drop coins, die,
+// and the battle ends with a win and confetti.
 TEST_F(ContentSceneTest, TheFirstLevelIsFoughtToAWinWithTheRealTemplates) {
-    Button* fight = DevButton("FIGHT");
-    ASSERT_NE(fight, nullptr);
-    fight->Click();
+    Fight();
     EXPECT_EQ(bm().state, G_STATE::BATTLE);
     EXPECT_FALSE(bm().grid->activeInHierarchy()) << "the grid goes with the fight";
 
@@ -174,25 +172,22 @@ TEST_F(ContentSceneTest, TheFirstLevelIsFoughtToAWinWithTheRealTemplates) {
         if (!u->isDie) {
             EXPECT_EQ(static_cast<CombatUnit*>(u)->anim->stateName(), "Victory");
         }
-
-    // The shortcut's end button moves on; the spent labels went back to their pool.
-    Button* next = DevButton("NEXT");
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->gameObject->activeInHierarchy());
     Frames(100);
-    EXPECT_EQ(ObjectPool::CountActive(GameDefine::drop_money), 0);
-    next->Click();
-    EXPECT_EQ(bm().state, G_STATE::PREPARE);
+    EXPECT_EQ(ObjectPool::CountActive(GameDefine::drop_money), 0) << "spent labels went back to their pool";
+    bm().NextLevel();
     EXPECT_EQ(UIController::instance->lv->text, "LEVEL 2");
-    Frames(1);
-    EXPECT_FALSE(next->gameObject->activeInHierarchy());
 }
 
-TEST_F(ContentSceneTest, DevShortcutsBuyFreeUnitsForTheNextEmptySlot) {
-    const size_t before = bm().liObjAlly.size();
+// The developer panel: free units for the next empty slot, the fight, and "next" at the end.
+TEST_F(ContentSceneTest, DevShortcutsBuyFreeUnitsFightAndMoveOn) {
+    if (!DevButton("FIGHT"))
+        DevShortcuts::Build(UIController::instance->transform(),
+                            &UIController::instance->uiPrepare->transform);
     Button* dino = DevButton("+ DINO");
     Button* warrior = DevButton("+ WARRIOR");
-    ASSERT_TRUE(dino && warrior);
+    Button* fight = DevButton("FIGHT");
+    ASSERT_TRUE(dino && warrior && fight);
+    const size_t before = bm().liObjAlly.size();
     const float coins = bm().Coin();
     dino->Click();
     warrior->Click();
@@ -201,6 +196,19 @@ TEST_F(ContentSceneTest, DevShortcutsBuyFreeUnitsForTheNextEmptySlot) {
     EXPECT_EQ(bm().liObjAlly[before + 1]->detail.charType, CharacterType::CHARACTER);
     EXPECT_EQ(bm().Coin(), coins) << "a developer shortcut, not the shop";
     EXPECT_EQ(ObjectPool::CountActive(GameDefine::summon_vfx), 2);
+
+    fight->Click();
+    EXPECT_EQ(bm().state, G_STATE::BATTLE);
+    ASSERT_TRUE(RunUntil([] { return bm().state == G_STATE::END; }, 60));
+    Frames(1);
+    Button* next = DevButton("NEXT");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->gameObject->activeInHierarchy());
+    next->Click();
+    EXPECT_EQ(bm().state, G_STATE::PREPARE);
+    EXPECT_EQ(UIController::instance->lv->text, bm().result == GAME_RESULT::WIN ? "LEVEL 2" : "LEVEL 1");
+    Frames(1);
+    EXPECT_FALSE(next->gameObject->activeInHierarchy());
 }
 
 }  // namespace
