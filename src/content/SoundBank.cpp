@@ -38,7 +38,8 @@ struct Synth {
             float u = static_cast<float>(i) / static_cast<float>(n);
             float x = noise.Unit() * 2 - 1;
             last = last + (x - last) * (1 - smooth);
-            s[a + i] += last * (1 - u) * (1 - u) * vol;
+            // The same few-millisecond attack as the tones: a burst that starts at full level clicks.
+            s[a + i] += last * std::min(1.0f, u * 40) * (1 - u) * (1 - u) * vol;
         }
     }
     std::shared_ptr<AudioClip> Done(const char* name) {

@@ -16,6 +16,30 @@ struct SpriteShape {
     Vec2 a, b, c;         // Triangle corners
     int points = 5;       // Star
     float inner = 0.45f;  // Star inner radius fraction
+
+    static SpriteShape Of(Kind kind, Rect r, Color c, float radius = 0.2f) {
+        SpriteShape s;
+        s.kind = kind;
+        s.rect = r;
+        s.color = c;
+        s.radius = radius;
+        return s;
+    }
+    static SpriteShape Disc(Rect r, Color c) { return Of(Kind::Circle, r, c); }
+    static SpriteShape Round(Rect r, Color c, float radius) { return Of(Kind::RoundRect, r, c, radius); }
+    static SpriteShape Tri(Vec2 a, Vec2 b, Vec2 c, Color col) {
+        SpriteShape s = Of(Kind::Triangle, {0, 0, 1, 1}, col);
+        s.a = a;
+        s.b = b;
+        s.c = c;
+        return s;
+    }
+    static SpriteShape StarIn(Rect r, Color c, int points, float inner) {
+        SpriteShape s = Of(Kind::Star, r, c);
+        s.points = points;
+        s.inner = inner;
+        return s;
+    }
 };
 
 struct Sprite {

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "platform/OpenUrl.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/render/Gl.h"
 #include "platform/render/OffscreenTarget.h"
@@ -107,6 +108,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
     glfwSetMouseButtonCallback(window.handle, OnButton);
     glfwSetWindowFocusCallback(window.handle, OnFocus);
     Application::platform = "LinuxPlayer";
+    platform::InstallOpenUrlHandler();
 
     int exitCode = 0;
     {

@@ -1,6 +1,7 @@
 #include "platform/render/UiBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -138,10 +139,21 @@ void UiBatch::Begin(int width, int height, GLuint fontTexture) {
     vertices_.clear();
     indices_.clear();
     ResetClip();
+    xf_ = {};
 }
 
 void UiBatch::ResetClip() {
     clip_ = {-1e6f, -1e6f, 2e6f, 2e6f};
+}
+
+UiBatch::Affine UiBatch::Affine::RotationAbout(Vec2 pivot, float radians) {
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    return {cs, -sn, sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y};
+}
+
+UiBatch::Affine UiBatch::Affine::Then(const Affine& o) const {
+    return {o.a * a + o.b * c, o.a * b + o.b * d,          o.c * a + o.d * c,
+            o.c * b + o.d * d, o.a * tx + o.b * ty + o.tx, o.c * tx + o.d * ty + o.ty};
 }
 
 void UiBatch::SetColor(uint8_t* out, Color c) {
@@ -172,7 +184,8 @@ void UiBatch::Shape(Kind kind, Rect r, Color c, float radius, const UiFill& fill
                              {r.x - m, r.y + r.height + m}};
     for (const Vec2& p : corners) {
         Vertex& v = vertices_.emplace_back();
-        v.pos[0] = p.x, v.pos[1] = p.y;
+        const Vec2 q = xf_.Apply(p);
+        v.pos[0] = q.x, v.pos[1] = q.y;
         v.local[0] = p.x - centre.x, v.local[1] = p.y - centre.y;
         v.shape[0] = hx, v.shape[1] = hy, v.shape[2] = radius, v.shape[3] = static_cast<float>(kind);
         FillUv(v, fill, p);
@@ -189,7 +202,8 @@ void UiBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, const UiFill& fill) {
     auto base = static_cast<uint32_t>(vertices_.size());
     for (const Vec2& p : {a, b, c}) {
         Vertex& v = vertices_.emplace_back();
-        v.pos[0] = p.x, v.pos[1] = p.y;
+        const Vec2 q = xf_.Apply(p);
+        v.pos[0] = q.x, v.pos[1] = q.y;
         v.local[0] = v.local[1] = 0;
         v.shape[0] = v.shape[1] = v.shape[2] = 0, v.shape[3] = SOLID;
         FillUv(v, fill, p);
@@ -209,7 +223,8 @@ void UiBatch::Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, fl
         {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
     for (int i = 0; i < 4; ++i) {
         Vertex& v = vertices_.emplace_back();
-        v.pos[0] = corners[i].x, v.pos[1] = corners[i].y;
+        const Vec2 q = xf_.Apply(corners[i]);
+        v.pos[0] = q.x, v.pos[1] = q.y;
         v.local[0] = uvs[i].x, v.local[1] = uvs[i].y;
         v.shape[0] = v.shape[1] = 0, v.shape[2] = outlinePx, v.shape[3] = GLYPH;
         v.fillUv[0] = v.fillUv[1] = 0;

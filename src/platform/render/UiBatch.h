@@ -35,6 +35,16 @@ public:
     void Begin(int width, int height, GLuint fontTexture);
     void SetClip(Rect clip) { clip_ = clip; }
     void ResetClip();
+    // Rotations of UI elements (dial arrows, spinning icons): every vertex position goes through
+    // this map; shapes keep their distance fields in their own unrotated frame.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + b y + tx, y' = c x + d y + ty
+        static Affine RotationAbout(Vec2 pivot, float radians);
+        Affine Then(const Affine& outer) const;  // this map, then `outer`
+        bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+        Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    };
+    void SetTransform(const Affine& xf) { xf_ = xf; }
 
     // A shape filling `r`; `radius` is the corner radius (ROUND_RECT) or ring thickness (RING).
     void Shape(Kind kind, Rect r, Color c, float radius = 0, const UiFill& fill = {});
@@ -54,6 +64,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Rect clip_;
+    Affine xf_;
     int width_ = 0, height_ = 0;
     GLuint font_ = 0;
 };

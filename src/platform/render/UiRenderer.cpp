@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -73,9 +74,62 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
         Rect local = rt->LocalRect();
         if (local.width > 0) k *= r.width / (local.width * (canvas ? canvas->scaleFactor() : 1));
         batch_.SetClip(ClipFor(g));
+        batch_.SetTransform(RotationFor(g));
         DrawGraphic(g, r, k, g->EffectiveAlpha());
     }
+    batch_.SetTransform({});
+    batch_.ResetClip();
+    DrawCanvasParticles();
     batch_.End();
+}
+
+UiBatch::Affine UiRenderer::RotationFor(const Graphic* g) {
+    // Each rotated element turns itself and everything below it about its own pivot.
+    UiBatch::Affine xf;
+    for (const Transform* t = g->transform(); t != nullptr; t = t->parent()) {
+        const auto* rt = t->gameObject->GetComponent<RectTransform>();
+        if (rt == nullptr) break;
+        if (t->localRotation == Quat::Identity()) continue;
+        const float z = t->localRotation.EulerAngles().z;
+        if (z == 0) continue;
+        const Rect r = rt->ScreenRect();
+        const Vec2 pivot{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+        xf = xf.Then(UiBatch::Affine::RotationAbout(pivot, z * kDeg2Rad));
+    }
+    return xf;
+}
+
+bool UiRenderer::DrawnWithUi(const ParticleSystem& ps) {
+    const Canvas* canvas = ps.GetComponentInParent<Canvas>();
+    return canvas != nullptr && canvas->renderMode == Canvas::RenderMode::ScreenSpace;
+}
+
+void UiRenderer::DrawCanvasParticles() {
+    // Bursts on a screen canvas (coins flying off a result screen) are drawn over the UI; their
+    // positions, speeds and sizes are canvas units measured from the emitter's pivot.
+    particleSystems_.clear();
+    Engine::FindObjectsOfType(particleSystems_);
+    for (const ParticleSystem* ps : particleSystems_) {
+        if (ps->particles().empty() || !DrawnWithUi(*ps)) continue;
+        const auto* rt = ps->GetComponentInParent<RectTransform>();
+        const Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (rt == nullptr || canvas == nullptr) continue;
+        const Rect r = rt->ScreenRect();
+        const Vec2 origin{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+        const Vec3 emitter = ps->transform()->position();
+        const float k = canvas->scaleFactor();
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            if (p.age >= p.life) continue;
+            Color col = p.color;
+            col.a *= 1.0f - Clamp01((p.age / std::max(p.life, 1e-3f) - 0.7f) / 0.3f);  // fade out at the end
+            const float size = p.size * k;
+            // Seen edge-on as they spin, like a tossed coin.
+            const float width = size * (0.35f + 0.65f * std::fabs(std::cos(p.spin)));
+            const Vec2 c{origin.x + (p.position.x - emitter.x) * k,
+                         origin.y + (p.position.y - emitter.y) * k};
+            batch_.Shape(UiBatch::ELLIPSE, Rect{c.x - width * 0.5f, c.y - size * 0.5f, width, size}, col);
+        }
+    }
 }
 
 void UiRenderer::DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha) {

@@ -11,6 +11,7 @@ class Camera;
 class Canvas;
 class Graphic;
 class Image;
+class ParticleSystem;
 class Text;
 
 // The 2D pass: screen-space canvases in the engine's draw order, and the graphics of
@@ -20,6 +21,8 @@ public:
     bool Init(std::string_view fontBytes);
     void Draw(const Camera* camera, int width, int height);
     const FontAtlas& font() const { return font_; }
+    // Particle systems under a screen-space canvas belong to the 2D pass, not the 3D one.
+    static bool DrawnWithUi(const ParticleSystem& ps);
 
 private:
     struct Line {
@@ -33,11 +36,14 @@ private:
     // Greedy word wrap at `maxWidth` (bake-size pixels); returns the widest line.
     float Wrap(std::string_view s, float maxWidth);
     Rect ClipFor(const Graphic* g) const;
+    static UiBatch::Affine RotationFor(const Graphic* g);
+    void DrawCanvasParticles();
 
     FontAtlas font_;
     UiBatch batch_;
     std::vector<Graphic*> drawList_;
     std::vector<Canvas*> canvases_;
+    std::vector<ParticleSystem*> particleSystems_;
     struct WorldItem {
         Graphic* graphic;
         float depth;

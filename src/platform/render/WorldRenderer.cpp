@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
+#include "platform/render/UiRenderer.h"
 
 namespace {
 constexpr int kShadowSize = 2048;
@@ -351,6 +352,7 @@ void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
     particleVertices_.clear();
     const Vec3 right = camera.transform()->right(), up = camera.transform()->up();
     for (const ParticleSystem* ps : particleSystems_) {
+        if (UiRenderer::DrawnWithUi(*ps)) continue;
         for (const ParticleSystem::Particle& p : ps->particles()) {
             if (p.age >= p.life) continue;
             float h = p.size * 0.5f;

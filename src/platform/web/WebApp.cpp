@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "platform/OpenUrl.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
@@ -165,6 +166,7 @@ void Frame() {
 
 void RunWeb(std::function<void()> start) {
     Application::platform = "WebGL";
+    platform::InstallOpenUrlHandler();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
