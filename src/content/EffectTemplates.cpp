@@ -95,7 +95,7 @@ GameObject* EffectTemplates::MakeDropMoney() {
 GameObject* EffectTemplates::MakeMergeVfx() {
     GameObject* root = GameObject::Create(GameDefine::merge_vfx, nullptr, false);
     Burst(root, {Palette::kCoin, Color{1, 1, 1}, Color::Hex(0xffa43a), Color::Hex(0xfff1a8)},
-          {46, 2.5f, 5.5f, 1, 5, 0.5f, 1.1f, 0.07f, 0.15f})
+          {70, 2.5f, 6, 1, 5, 0.6f, 1.2f, 0.09f, 0.2f})
         ->playOnEnable = true;
     // The effect is placed 0.7 above the unit: rings at its feet.
     Ring(&root->transform, {0, -0.68f, 0.5f}, Palette::kCoin, 1.1f, 0, 0.45f);
