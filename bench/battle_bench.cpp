@@ -2,8 +2,9 @@
 //   - one physics step (one 0.02 s frame) of a full battle: 15 level-10 allies of both kinds
 //     against 15 level-10 enemies, every unit fighting, bullets in flight - time and heap
 //     allocations per step, which must be 0 once the pools are warm;
-//   - whole battles of that line-up with the catalogue's stats, from the fight button to the
-//     end: game seconds simulated per wall-clock second (the aim is 10,000x real time or more).
+//   - whole battles with the catalogue's stats (that line-up, and a smaller mid-game one), from
+//     the fight button to the end: game seconds simulated per wall-clock second (the aim is
+//     10,000x real time or more).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,32 +24,34 @@
 
 namespace {
 
-// Both sides fill their 15 slots with level-10 units, dinosaurs and characters alternating.
-std::string FullBoardDesign() {
-    auto lineUp = [](int offset) {
-        std::string units;
-        for (int slot = 0; slot < 15; ++slot) {
+// Both sides put `units` units of level `lv` on their first slots, dinosaurs and characters
+// alternating (the enemies start with a character where the allies start with a dinosaur).
+std::string BoardDesign(int units, int lv) {
+    auto lineUp = [units, lv](int offset) {
+        std::string list;
+        for (int slot = 0; slot < units; ++slot) {
             const char* kind = (slot + offset) % 2 == 0 ? "DINOSAUR" : "CHARACTER";
-            units += std::string(slot ? "," : "") + R"({"type":")" + kind + R"(","lv":10,"posIndex":)" +
-                     std::to_string(slot) + "}";
+            list += std::string(slot ? "," : "") + R"({"type":")" + kind + R"(","lv":)" + std::to_string(lv) +
+                    R"(,"posIndex":)" + std::to_string(slot) + "}";
         }
-        return "[" + units + "]";
+        return "[" + list + "]";
     };
     return R"({"liLvData":[{"lv":1,"liAOData":)" + lineUp(0) + R"(,"liEOData":)" + lineUp(1) + "}]}";
 }
 
-bool LaunchFullBoard() {
+bool LaunchBoard(int units, int lv) {
     SimLaunchOptions options;
     options.seed = 1;
-    options.lvDesign = FullBoardDesign();
+    options.lvDesign = BoardDesign(units, lv);
     options.prefs = {{"is_first_opened", PrefValue(int32_t{1})}, {"tutorial_step", PrefValue(int32_t{3})}};
     const std::string failure = SimGame::Launch(options);
     if (!failure.empty()) {
         std::fprintf(stderr, "battle_bench: the game did not start: %s\n", failure.c_str());
         return false;
     }
-    return BattleManager::instance->liObjAlly.size() == 15 &&
-           BattleManager::instance->liObjEnemy.size() == 15;
+    const auto laidOut = static_cast<size_t>(units);
+    return BattleManager::instance->liObjAlly.size() == laidOut &&
+           BattleManager::instance->liObjEnemy.size() == laidOut;
 }
 
 int AliveCount() {
@@ -67,7 +70,7 @@ int BulletsInFlight() {
 
 void BM_BattlePhysicsStep(benchmark::State& state) {
     Debug::SetQuiet(true);
-    if (!LaunchFullBoard()) {
+    if (!LaunchBoard(15, 10)) {
         state.SkipWithError("the full board was not laid out");
         return;
     }
@@ -100,13 +103,15 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BattlePhysicsStep);
 
+// Arguments: units per side, their level.
 void BM_WholeBattle(benchmark::State& state) {
     Debug::SetQuiet(true);
+    const int units = static_cast<int>(state.range(0)), lv = static_cast<int>(state.range(1));
     double gameSeconds = 0, wallSeconds = 0;
     constexpr int kMaxFrames = 600 * SimGame::kFramesPerSecond;
     for (auto _ : state) {
-        if (!LaunchFullBoard()) {
-            state.SkipWithError("the full board was not laid out");
+        if (!LaunchBoard(units, lv)) {
+            state.SkipWithError("the board was not laid out");
             return;
         }
         BattleManager& bm = *BattleManager::instance;
@@ -130,6 +135,7 @@ void BM_WholeBattle(benchmark::State& state) {
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
     Engine::Reset();
 }
-BENCHMARK(BM_WholeBattle)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The full board of the step benchmark, and a mid-game battle of six level-4 units a side.
+BENCHMARK(BM_WholeBattle)->Args({15, 10})->Args({6, 4})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
