@@ -1,6 +1,6 @@
 // The sound effects player of the game scene: every effect plays once, overlapping, and only
-// while the sound switch is on. Complete for its four effects; the settings and rate popups
-// that also use it come later.
+// while the sound switch is on (the settings popup turns it). The clips are synthesised by
+// the content's sound bank; the units play their own sounds under the same switch.
 #pragma once
 #include <memory>
 

@@ -127,7 +127,11 @@ void UiRenderer::DrawCanvasParticles() {
             const float width = size * (0.35f + 0.65f * std::fabs(std::cos(p.spin)));
             const Vec2 c{origin.x + (p.position.x - emitter.x) * k,
                          origin.y + (p.position.y - emitter.y) * k};
-            batch_.Shape(UiBatch::ELLIPSE, Rect{c.x - width * 0.5f, c.y - size * 0.5f, width, size}, col);
+            // A darker rim round a lighter face, so a disc reads as a coin or a sequin.
+            const Color rim{col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, col.a};
+            batch_.Shape(UiBatch::ELLIPSE, Rect{c.x - width * 0.5f, c.y - size * 0.5f, width, size}, rim);
+            const float w = width * 0.72f, h = size * 0.72f;
+            batch_.Shape(UiBatch::ELLIPSE, Rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h}, col);
         }
     }
 }
