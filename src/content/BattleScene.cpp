@@ -10,11 +10,13 @@
 #include "content/DevShortcuts.h"
 #include "content/EffectTemplates.h"
 #include "content/FoundationScene.h"
+#include "content/HudBuilder.h"
 #include "content/SceneTunables.h"
 #include "content/SlotGrid.h"
 #include "content/SlotLayout.h"
 #include "content/SoundBank.h"
 #include "content/UnitTemplates.h"
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -77,54 +79,12 @@ void BuildSound() {
     sm->defeatSound = SoundBank::Defeat();
 }
 
-// The coin balance pill at the top left; the HUD issue brings the full bar.
-Text* BuildCoinText(Transform* canvas) {
-    GameObject* pill = GameObject::Create("CoinPill", canvas);
-    auto* rt = pill->AddComponent<RectTransform>();
-    rt->SetAnchors({0, 1}, {0, 1});
-    rt->pivot = {0, 1};
-    rt->anchoredPosition = {30, -220};
-    rt->sizeDelta = {300, 90};
-    auto* back = pill->AddComponent<Image>();
-    back->sprite = Sprite::Rounded("coin_pill", Color{1, 1, 1}, 0.5f);
-    back->color = Color::Hex(0x1e2a44, 0.78f);
-    back->raycastTarget = false;
-
-    GameObject* coin = GameObject::Create("coin_icon", &pill->transform);
-    auto* crt = coin->AddComponent<RectTransform>();
-    crt->SetAnchors({0, 0.5f}, {0, 0.5f});
-    crt->anchoredPosition = {45, 0};
-    crt->sizeDelta = {62, 62};
-    auto* icon = coin->AddComponent<Image>();
-    icon->raycastTarget = false;
-    icon->sprite = std::make_shared<Sprite>();
-    SpriteShape outer, inner;
-    outer.kind = inner.kind = SpriteShape::Kind::Circle;
-    outer.color = Color::Hex(0xd99a10);
-    inner.rect = {0.14f, 0.14f, 0.72f, 0.72f};
-    inner.color = Color::Hex(0xffd23f);
-    icon->sprite->shapes = {outer, inner};
-
-    GameObject* label = GameObject::Create("textCoin", &pill->transform);
-    label->AddComponent<RectTransform>()->Stretch(90, 8, 16, 8);
-    auto* text = label->AddComponent<Text>();
-    text->fontSize = 52;
-    text->alignment = Text::Align::MiddleLeft;
-    text->color = Color{1, 1, 1};
-    text->outlineColor = Color::Hex(0x0c1322);
-    text->outlineWidth = 3;
-    return text;
-}
-
+// The developer panel (free units, "next" after a battle) only with the launch setting
+// "dev-shortcuts" at 1 (--dev-shortcuts); players get the HUD alone.
 UIController* BuildHud() {
-    Text* caption = FoundationScene::BuildHud();
-    Transform* canvas = caption->transform()->parent()->parent();
-    auto* ui = canvas->gameObject->AddComponent<UIController>();
-    ui->lv = caption;
-    ui->textCoin = BuildCoinText(canvas);
-    ui->uiPrepare = GameObject::Create("uiPrepare", canvas);
-    ui->uiPrepare->AddComponent<RectTransform>()->Stretch();
-    DevShortcuts::Build(canvas, &ui->uiPrepare->transform);
+    UIController* ui = HudBuilder::Build();
+    if (Application::GetSetting("dev-shortcuts", "0") == "1")
+        DevShortcuts::Build(ui->transform(), &ui->uiPrepare->transform);
     return ui;
 }
 }  // namespace

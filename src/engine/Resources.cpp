@@ -51,6 +51,10 @@ void Resources::RegisterTemplate(const std::string& path, Factory factory) {
     S().templates[path] = std::move(factory);
 }
 
+void Resources::UnregisterTemplate(const std::string& path) {
+    S().templates.erase(path);
+}
+
 bool Resources::HasTemplate(const std::string& path) {
     return S().templates.count(path) > 0;
 }

@@ -24,6 +24,7 @@ public:
     using Factory = std::function<GameObject*(Transform* parent)>;
     static void RegisterTemplate(const std::string& path, Factory factory);
     static bool HasTemplate(const std::string& path);
+    static void UnregisterTemplate(const std::string& path);
     // A fresh copy of the template, awake and active; nullptr (and a log line) when missing.
     static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 };

@@ -5,20 +5,12 @@
 // and the game must report no page errors.
 //   node tests/e2e/battle_shots.mjs [--dir build/web] [--out build/shots]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {chromium} from 'playwright-core';
 
-import {decodePng, distinctColours} from './png.mjs';
-import {startServer} from './server.mjs';
+import {openPhone, shotArgs} from './phone.mjs';
+import {distinctColours} from './png.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : def;
-};
-const dir = opt('--dir', 'build/web');
-const out = opt('--out', 'build/shots');
+const {dir, out} = shotArgs();
 const VIEWPORT = {
   width: 360,
   height: 780
@@ -53,45 +45,14 @@ const prefs = {
 // (front row, right, empty); the HUD's fight button.
 const SLOT14 = [327, 500], OVER_SLOT4 = [293, 433], FIGHT = [180, 725];
 
-if (!fs.existsSync(path.join(dir, 'rumblox.html'))) {
-  console.log(`FAIL web build missing: ${dir}/rumblox.html`);
-  process.exit(1);
-}
 fs.mkdirSync(out, {recursive: true});
-const {server, port} = await startServer(dir);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rumblox-shots-'));
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.RUMBLOX_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'
-  ],
-  viewport: VIEWPORT,
-  deviceScaleFactor: DPR,
-  hasTouch: true,
-  isMobile: true,
-});
-const errors = [];
 let failed = 0;
+const phone = await openPhone({dir, viewport: VIEWPORT, dpr: DPR, prefs});
 try {
-  const page = browser.pages()[0] || (await browser.newPage());
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.addInitScript((p) => {
-    if (sessionStorage.getItem('seeded')) return;
-    for (const [k, v] of Object.entries(p)) localStorage.setItem(`rumblox:${k}`, v);
-    sessionStorage.setItem('seeded', '1');
-  }, prefs);
-  await page.goto(`http://127.0.0.1:${port}/rumblox.html`);
-  const frames = () => page.evaluate(() => (window.rumblox ? window.rumblox.frames : 0));
-  const waitFrames = async (n) => {
-    const f0 = await frames();
-    await page.waitForFunction(
-        (m) => window.rumblox && window.rumblox.frames >= m, f0 + n, {timeout: 180000});
-  };
+  const {browser, page, waitFrames} = phone;
   const shot = async (name) => {
     const file = path.join(out, name);
-    const img = decodePng(await page.screenshot({path: file}));
+    const img = await phone.picture(file);
     const colours =
         distinctColours(img, 0, Math.floor(img.height * 0.25), img.width, Math.floor(img.height * 0.75));
     const ok = colours >= 40;
@@ -129,13 +90,11 @@ try {
     await waitFrames(6);
     await shot(`web_battle_${n}.png`);
   }
-  if (errors.length) {
+  if (phone.errors.length) {
     failed++;
-    console.log(`FAIL page errors: ${errors.join(' | ')}`);
+    console.log(`FAIL page errors: ${phone.errors.join(' | ')}`);
   }
 } finally {
-  await browser.close();
-  server.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  await phone.close();
 }
 process.exit(failed === 0 ? 0 : 1);

@@ -13,6 +13,9 @@ Rect Canvas::screenRect() const {
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
     Rect r = screenRect();
+    if (expand)
+        return std::min(std::max(1.0f, r.width) / referenceResolution.x,
+                        std::max(1.0f, r.height) / referenceResolution.y);
     float lw = std::log2(std::max(1.0f, r.width) / referenceResolution.x);
     float lh = std::log2(std::max(1.0f, r.height) / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * matchWidthOrHeight);

@@ -12,6 +12,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    // Instead of the blend: the whole reference resolution always fits (tall phones get more
+    // height, tablets more width), as the "expand" mode of the usual canvas scalers.
+    bool expand = false;
     int sortingOrder = 0;
     float worldUnitsPerUnit = 0.01f;
     // Screen-space canvases can be fitted into a sub-rectangle of the screen (the safe area).
