@@ -37,7 +37,7 @@ protected:
         prefs.reset();
     }
     // The scene on a phone of this shape; `storedLv` and `coin` as a returning player has them.
-    void Load(int width, int height, Rect safe, int storedLv = 2, float coin = 1000) {
+    void Load(int width, int height, Rect safe, int storedLv = 2, float coin = 1000, float dpi = 440) {
         Engine::Reset();
         prefs.reset();
         prefs = std::make_unique<ScopedMemoryPrefs>();
@@ -45,7 +45,7 @@ protected:
         PlayerPrefs::SetInt(GameDefine::is_show_rate, 1);
         PlayerPrefs::SetInt("lv", storedLv);
         PlayerPrefs::SetFloat("coin", coin);
-        Screen::Set(width, height, 440);
+        Screen::Set(width, height, dpi);
         Screen::SetSafeArea(safe);
         BattleScene::Register();
         SceneManager::LoadScene(BattleScene::kSceneName);
@@ -143,18 +143,19 @@ TEST_F(HudSceneTest, LayoutStaysInsideTheSafeAreaWithoutOverlapsOnEveryPhoneShap
     struct Case {
         const char* what;
         int w, h;
+        float dpi;
         Rect safe;
     };
     const Case cases[] = {
-        {"540 x 1170 window", 540, 1170, {0, 0, 540, 1170}},
-        {"16:9 phone", 1080, 1920, {0, 0, 1080, 1920}},
-        {"tall phone with a notch and a home bar", 1080, 2400, {0, 63, 1080, 2400 - 63 - 132}},
-        {"tablet", 1536, 2048, {0, 0, 1536, 2048}},
-        {"rounded corners left and right", 1440, 3120, {40, 90, 1360, 3120 - 90 - 90}},
+        {"540 x 1170 desktop window", 540, 1170, 110, {0, 0, 540, 1170}},
+        {"16:9 phone", 1080, 1920, 440, {0, 0, 1080, 1920}},
+        {"tall phone with a notch and a home bar", 1080, 2400, 400, {0, 63, 1080, 2400 - 63 - 132}},
+        {"tablet", 1536, 2048, 264, {0, 0, 1536, 2048}},
+        {"rounded corners left and right", 1440, 3120, 515, {40, 90, 1360, 3120 - 90 - 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(c.w, c.h, c.safe, 3, 1000);
+        Load(c.w, c.h, c.safe, 3, 1000, c.dpi);
         auto* canvas = ui().GetComponent<Canvas>();
         ASSERT_NE(canvas, nullptr);
         EXPECT_GE(canvas->canvasSize().x, 1080 - 0.5f) << "the reference width always fits";
@@ -180,10 +181,13 @@ TEST_F(HudSceneTest, LayoutStaysInsideTheSafeAreaWithoutOverlapsOnEveryPhoneShap
             for (size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(Overlap(RectOf(parts[i]), RectOf(parts[j])))
                     << parts[i]->name << " and " << parts[j]->name;
-        // Buttons are big enough for a thumb: at least about 7 mm on this screen's density.
+        // Every button is big enough for a thumb: 7 mm or more each way on this screen.
         const float thumb = Screen::dpi / 25.4f * 7;
-        for (GameObject* b : {ui().btnFight, ui().btnSpawnDinoCoin, Named(HudBuilder::kSettings)})
-            EXPECT_GE(RectOf(b).height, thumb * 0.5f) << b->name;
+        for (GameObject* b : {ui().btnFight, ui().btnSpawnDinoCoin, ui().btnSpawnCharAds,
+                              Named(HudBuilder::kSettings), Named(HudBuilder::kCards)}) {
+            EXPECT_GE(RectOf(b).height, thumb) << b->name;
+            EXPECT_GE(RectOf(b).width, thumb) << b->name;
+        }
     }
 }
 
