@@ -11,6 +11,8 @@
 #include "content/EffectTemplates.h"
 #include "content/FoundationScene.h"
 #include "content/HudBuilder.h"
+#include "content/PopupBuilders.h"
+#include "content/ResultScreenBuilder.h"
 #include "content/SceneTunables.h"
 #include "content/SlotGrid.h"
 #include "content/SlotLayout.h"
@@ -83,6 +85,7 @@ void BuildSound() {
 // "dev-shortcuts" at 1 (--dev-shortcuts); players get the HUD alone.
 UIController* BuildHud() {
     UIController* ui = HudBuilder::Build();
+    ui->uiResult = ResultScreenBuilder::Build(ui->transform());
     if (Application::GetSetting("dev-shortcuts", "0") == "1")
         DevShortcuts::Build(ui->transform(), &ui->uiPrepare->transform);
     return ui;
@@ -96,6 +99,7 @@ void BattleScene::RegisterPools() {
 
 void BattleScene::Register() {
     RegisterPools();
+    PopupBuilders::Register();
     SceneManager::Register(kSceneName, Build);
 }
 

@@ -1,0 +1,143 @@
+#include "content/PopupBuilders.h"
+
+#include <string>
+
+#include "content/HudSprites.h"
+#include "content/Palette.h"
+#include "content/UiKit.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GameDefine.h"
+#include "screens/RateUI.h"
+#include "screens/SettingUI.h"
+
+namespace {
+constexpr Color kOn = Color::Hex(0x4cc94a);
+constexpr Color kOff = Color::Hex(0x5d6785);
+constexpr Color kSubmitFace = Color::Hex(0x4cc94a);
+constexpr Color kStarGold = Color::Hex(0xffc21f);
+constexpr Vec2 kSwitchSize{250, 112};
+constexpr int kStars = 5;
+
+GameObject* Root(const std::string& name, Transform* parent) {
+    GameObject* root = GameObject::Create(name, parent);
+    root->AddComponent<RectTransform>()->Stretch();
+    // Grows in on its first frame; never drawn at full size before that.
+    root->transform.localScale = Vec3::Zero();
+    return root;
+}
+
+Text* TextIn(Transform* parent, const std::string& text, float size, Vec2 pos, Vec2 box,
+             Color color = UiKit::kWhite) {
+    return UiKit::Words(UiKit::At("text", parent, pos, box), text, size, color);
+}
+
+// A speaker with sound waves, or crossed out.
+std::shared_ptr<Sprite> Speaker(bool on) {
+    const Color body = Color::Hex(0xeef2f8);
+    if (on)
+        return UiKit::Picture("speaker_on",
+                              {SpriteShape::Round({0.06f, 0.34f, 0.22f, 0.32f}, body, 0.2f),
+                               SpriteShape::Tri({0.14f, 0.5f}, {0.5f, 0.86f}, {0.5f, 0.14f}, body),
+                               SpriteShape::Round({0.6f, 0.4f, 0.08f, 0.2f}, body, 0.5f),
+                               SpriteShape::Round({0.74f, 0.3f, 0.08f, 0.4f}, body, 0.5f),
+                               SpriteShape::Round({0.88f, 0.2f, 0.08f, 0.6f}, body, 0.5f)});
+    const Color red = Color::Hex(0xe8453c);
+    return UiKit::Picture("speaker_off",
+                          {SpriteShape::Round({0.06f, 0.34f, 0.22f, 0.32f}, body, 0.2f),
+                           SpriteShape::Tri({0.14f, 0.5f}, {0.5f, 0.86f}, {0.5f, 0.14f}, body),
+                           SpriteShape::Tri({0.58f, 0.3f}, {0.64f, 0.24f}, {0.94f, 0.7f}, red),
+                           SpriteShape::Tri({0.58f, 0.3f}, {0.94f, 0.7f}, {0.88f, 0.76f}, red),
+                           SpriteShape::Tri({0.58f, 0.7f}, {0.64f, 0.76f}, {0.94f, 0.3f}, red),
+                           SpriteShape::Tri({0.64f, 0.76f}, {0.94f, 0.3f}, {0.88f, 0.24f}, red)});
+}
+
+// One look of the sound switch: a pill with its knob on the right (on) or the left (off).
+GameObject* SwitchState(const std::string& name, Transform* parent, bool on) {
+    GameObject* state = UiKit::Stretch(name, parent);
+    const Color face = on ? kOn : kOff;
+    UiKit::Paint(state, UiKit::Picture(name, {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.5f),
+                                              SpriteShape::Round({0.03f, 0.06f, 0.94f, 0.88f},
+                                                                 Palette::Shade(face, 0.65f), 0.5f),
+                                              SpriteShape::Round({0.03f, 0.14f, 0.94f, 0.8f}, face, 0.5f)}));
+    const float knob = kSwitchSize.y - 16;
+    GameObject* dot = UiKit::At("knob", &state->transform, {on ? -8 - knob * 0.5f : 8 + knob * 0.5f, 0},
+                                {knob, knob}, {on ? 1.0f : 0.0f, 0.5f});
+    UiKit::Paint(
+        dot, UiKit::Picture("knob", {SpriteShape::Disc({0, 0, 1, 1}, UiKit::kInk),
+                                     SpriteShape::Disc({0.07f, 0.07f, 0.86f, 0.86f}, Color::Hex(0xd5dcec)),
+                                     SpriteShape::Disc({0.07f, 0.14f, 0.86f, 0.79f}, UiKit::kWhite)}));
+    TextIn(&state->transform, on ? "ON" : "OFF", 50, {on ? -50.0f : 50.0f, 2}, {130, 80});
+    // The speaker sits at the row's left end, outside the switch, and changes with it.
+    UiKit::Paint(UiKit::At("speaker", &state->transform, {-495, 0}, {110, 110}), Speaker(on));
+    return state;
+}
+
+std::shared_ptr<Sprite> StarLook(bool filled) {
+    const Color face = filled ? kStarGold : Color::Hex(0x27325a);
+    const Color edge = filled ? Color::Hex(0xd98a0b) : Color::Hex(0x1b2238);
+    return UiKit::Picture(filled ? "rate_star" : "rate_star_empty",
+                          {SpriteShape::StarIn({0, 0, 1, 1}, UiKit::kInk, 5, 0.5f),
+                           SpriteShape::StarIn({0.08f, 0.07f, 0.84f, 0.84f}, edge, 5, 0.48f),
+                           SpriteShape::StarIn({0.1f, 0.12f, 0.8f, 0.8f}, face, 5, 0.46f)});
+}
+}  // namespace
+
+void PopupBuilders::Register() {
+    Resources::RegisterTemplate(GameDefine::templatePath + GameDefine::settingUI, BuildSettings);
+    Resources::RegisterTemplate(GameDefine::templatePath + GameDefine::rateUI, BuildRate);
+}
+
+GameObject* PopupBuilders::BuildSettings(Transform* parent) {
+    GameObject* root = Root("SettingUI", parent);
+    auto* popup = root->AddComponent<SettingUI>();
+    Transform* panel = UiKit::Popup(&root->transform, "SETTINGS", {820, 640}, [popup] { popup->Close(); });
+
+    GameObject* row = UiKit::At("soundRow", panel, {0, 10}, {700, 160});
+    UiKit::Paint(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.45f), 0.35f));
+    TextIn(&row->transform, "SOUND", 64, {-110, 0}, {260, 100});
+
+    GameObject* toggle = UiKit::At(kSoundSwitch, &row->transform, {-30, 0}, kSwitchSize, {1, 0.5f});
+    toggle->GetComponent<RectTransform>()->pivot = {1, 0.5f};
+    Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Color{1, 1, 1, 0});
+    UiKit::Press(toggle, hit, [popup] { popup->OnClickSwitchSound(); });
+    popup->soundOnState = SwitchState("soundOnState", &toggle->transform, true);
+    popup->soundOffState = SwitchState("soundOffState", &toggle->transform, false);
+
+    TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -220}, {600, 60}, Color::Hex(0xaab6d6));
+    return root;
+}
+
+GameObject* PopupBuilders::BuildRate(Transform* parent) {
+    GameObject* root = Root("rateUI", parent);
+    auto* popup = root->AddComponent<RateUI>();
+    Transform* panel = UiKit::Popup(&root->transform, "RATE US", {900, 800}, [popup] { popup->Close(); });
+
+    TextIn(panel, "Having fun?", 68, {0, 190}, {760, 90});
+    TextIn(panel, "Tap the stars to rate Rumblox!", 42, {0, 110}, {760, 70}, Color::Hex(0xd5dcec));
+    for (int i = 0; i < kStars; ++i) {
+        const std::string name = kStarPrefix + std::to_string(i + 1);
+        GameObject* star =
+            UiKit::At(name, panel, {-320.0f + 160.0f * static_cast<float>(i), -20}, {150, 150});
+        Image* empty = UiKit::Paint(star, StarLook(false));
+        const int value = i + 1;
+        UiKit::Press(star, empty, [popup, value] { popup->OnClickStar(value); });
+        GameObject* filled = UiKit::Stretch("filled", &star->transform);
+        UiKit::Paint(filled, StarLook(true));
+        filled->SetActive(false);
+        popup->liStar.push_back(filled);
+    }
+
+    constexpr Vec2 kSubmitSize{440, 150};
+    GameObject* submit = UiKit::At(kSubmit, panel, {0, -250}, kSubmitSize);
+    Image* face = UiKit::Paint(submit, HudSprites::ButtonFace(kSubmitFace, kSubmitSize));
+    UiKit::Press(submit, face, [popup] { popup->Submit(); });
+    GameObject* label = GameObject::Create("text", &submit->transform);
+    label->AddComponent<RectTransform>()->Stretch(20, 28, 20, 14);
+    UiKit::Words(label, "SUBMIT", 76);
+    return root;
+}

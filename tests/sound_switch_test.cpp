@@ -1,0 +1,111 @@
+// Sound is on or off as a whole: the four effects of the sound player and every unit sound
+// follow the switch; and every sound of the game is synthesised, audible and click-free.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "content/SoundBank.h"
+#include "result_fixture.h"
+
+using namespace result_test;
+
+TEST_F(ResultTest, EachEffectPlaysItsClipOnceOnlyWhileSoundIsOn) {
+    using Play = void (SoundManager::*)();
+    struct Case {
+        const char* clip;
+        Play play;
+    };
+    const Case cases[] = {{"button", &SoundManager::PlayButton},
+                          {"coin", &SoundManager::PlayCoin},
+                          {"victory", &SoundManager::PlayVictory},
+                          {"defeat", &SoundManager::PlayDefeat}};
+    BuildScreen();
+    scene.sound->coinSound = BattleTestScene::Clip("coin");
+    for (bool on : {true, false}) {
+        if (on)
+            scene.gc->TurnOnSound();
+        else
+            scene.gc->TurnOffSound();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.clip) + (on ? " on" : " off"));
+            RecordingAudio audio;
+            Audio::ResetStats();
+            (scene.sound->*c.play)();
+            (scene.sound->*c.play)();  // one-shots overlap: both are heard
+            EXPECT_EQ(audio.Count(c.clip), on ? 2 : 0);
+            EXPECT_EQ(audio.played.size(), on ? 2u : 0u);
+            EXPECT_EQ(Audio::playCount(), on ? 2 : 0) << "silent runs can still hear what played";
+            if (on) {
+                EXPECT_EQ(Audio::lastClip(), c.clip);
+            }
+        }
+    }
+}
+
+// A whole level with sound off is silent: purchase, battle (bites and shots), result, claim,
+// no-thanks. With sound on the same road is heard, unit sounds included.
+TEST_F(ResultTest, AWholeLevelIsSilentWithSoundOff) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        Fresh();
+        BuildScreen();
+        scene.sound->coinSound = BattleTestScene::Clip("coin");
+        if (!on) scene.gc->TurnOffSound();
+        RecordingAudio audio;
+        bm().SpawnRandomCharacterLv1(bm().GetRandomPosIndex());
+        Fight();
+        ASSERT_TRUE(RunUntil([] { return bm().state == G_STATE::END; }, 60));
+        Seconds(1.6f);
+        ASSERT_TRUE(Shown());
+        ButtonOf(screen->btnClaim)->Click();
+        Seconds(1.5f);
+        if (!on) {
+            EXPECT_TRUE(audio.played.empty()) << audio.played.size() << " sounds, first " << audio.played[0];
+        } else {
+            EXPECT_GT(audio.Count("CharacterLv1_spawn"), 0);
+            EXPECT_GT(audio.Count("DinoLv3_atk") + audio.Count("CharacterLv1_atk"), 0);
+            EXPECT_EQ(audio.Count("victory"), 1);
+            EXPECT_EQ(audio.Count("button"), 1) << "the fight button";
+            EXPECT_EQ(audio.Count("coin"), 1) << "the claim";
+        }
+    }
+}
+
+TEST(SoundBankClips, EverySoundIsSynthesisedAudibleAndEndsInSilence) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioClip> (*make)();
+        float minSeconds, maxSeconds;
+    };
+    const Case cases[] = {
+        {"button", SoundBank::Button, 0.03f, 0.2f},  {"coin", SoundBank::Coin, 0.1f, 0.6f},
+        {"victory", SoundBank::Victory, 0.6f, 2.5f}, {"defeat", SoundBank::Defeat, 0.6f, 2.5f},
+        {"bite", SoundBank::Bite, 0.08f, 0.5f},      {"shot", SoundBank::Shot, 0.05f, 0.4f},
+        {"spawn", SoundBank::Spawn, 0.1f, 0.8f},     {"merge", SoundBank::Merge, 0.2f, 1.2f},
+    };
+    std::set<std::string> names;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<AudioClip> clip = c.make();
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip, c.make()) << "built once";
+        names.insert(clip->name);
+        EXPECT_GT(clip->sampleRate, 8000);
+        EXPECT_GE(clip->length(), c.minSeconds);
+        EXPECT_LE(clip->length(), c.maxSeconds);
+        float peak = 0, sumSquares = 0;
+        for (float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::fabs(s));
+            sumSquares += s * s;
+        }
+        EXPECT_LE(peak, 1.0f) << "no clipping past full scale";
+        EXPECT_GT(peak, 0.15f) << "loud enough to hear";
+        EXPECT_GT(std::sqrt(sumSquares / static_cast<float>(clip->samples.size())), 0.02f);
+        // Starts and stops at rest, so no click at either end.
+        EXPECT_LT(std::fabs(clip->samples.front()), 0.05f);
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.05f);
+    }
+    EXPECT_EQ(names.size(), std::size(cases)) << "eight different sounds";
+}
