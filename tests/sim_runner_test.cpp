@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,13 +96,15 @@ TEST(SimRunner, ScriptedLevelBuysMergesFightsAndReachesTheResultScreen) {
     EXPECT_EQ(result["resultScreenOpens"], 1);
     EXPECT_EQ(result["enemies"], 0);
 
-    // The battle's coins are shown on top of the stored balance, which waits for the result
-    // screen; the saved board is the one the fight started with.
+    // The battle's coins were shown on top of the stored balance; the result screen pays them
+    // times the win bonus into the store. The saved board is the one the fight started with.
     const Json::Value& state = run.Line(8);
     EXPECT_EQ(state["result"], "WIN");
-    EXPECT_EQ(state["coin"].get<float>(), left);
     EXPECT_GT(state["coinEarn"].get<float>(), 0);
     EXPECT_EQ(state["shownCoin"].get<float>(), left + state["coinEarn"].get<float>());
+    ASSERT_TRUE(state["resultScreen"].is_object()) << state.dump();
+    EXPECT_GT(state["resultScreen"]["coinEarn"].get<float>(), state["coinEarn"].get<float>());
+    EXPECT_EQ(state["coin"].get<float>(), left + state["resultScreen"]["coinEarn"].get<float>());
     EXPECT_EQ(state["allies"].size(), 3u);
     EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 2, 6));
     EXPECT_TRUE(HasUnit(state["allies"], "DINOSAUR", 1, dino["slot"].get<int>()));
@@ -213,7 +217,8 @@ TEST(SimRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
         {R"({"action": "dump", "verbose": true})", "unknown member \"verbose\""},
         {R"({"action": "buy"})", "missing member \"kind\""},
         {R"({"action": "buy", "kind": "dino"})", "\"kind\" must be one of"},
-        {R"({"action": "buy", "kind": "DINOSAUR", "for": "ad"})", "advertisement button is hidden"},
+        {R"({"action": "buy", "kind": "DINOSAUR", "for": "ad"})",
+         "the dinosaur advertisement button is not on screen"},
         {R"({"action": "drag", "from": 3, "to": 15})", "\"to\" 15 is out of range 0..14"},
         {R"({"action": "drag", "from": 1.5, "to": 2})", "\"from\" must be a whole number"},
         {R"({"action": "run"})", "either \"seconds\" or \"until\""},
@@ -225,8 +230,11 @@ TEST(SimRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
         {R"({"action": "launch", "levelDesign": "no-such-file.json"})", "cannot read the level design file"},
         {R"({"action": "launch", "screen": {"width": 10}})", "out of range 64..8192"},
         {R"({"action": "fight"})", ""},  // fine: the battle starts
-        {R"({"action": "fight"})", "fight button is hidden outside the preparation (phase BATTLE)"},
-        {R"({"action": "buy", "kind": "CHARACTER"})", "hidden outside the preparation"},
+        {R"({"action": "fight"})", "the fight button is not on screen (phase BATTLE)"},
+        {R"({"action": "buy", "kind": "CHARACTER"})",
+         "the character coin button is not on screen (phase BATTLE"},
+        {R"({"action": "result"})", "missing member \"press\""},
+        {R"({"action": "result", "press": "claim"})", "the result screen is not open"},
         {R"({"action": "run", "until": "end", "maxSeconds": 0.1})", "the battle did not end within 0.1 s"},
     };
     std::vector<std::string> lines = {R"({"action": "dump"})", "# a comment, then a blank line",
@@ -273,6 +281,81 @@ TEST(SimRunner, ARejectedLevelDesignFailsTheLineButTheGameStartsWithThePackedOne
     EXPECT_GT(launch["levels"].get<int>(), 0);
     EXPECT_TRUE(run.Line(2)["ok"].get<bool>());
     EXPECT_EQ(run.Line(2)["caption"], "LEVEL 1");
+}
+
+TEST(SimRunner, TheResultScreenPaysAndLaysOutTheNextLevelOrTheSameOne) {
+    TempDir dir;
+    // A win claimed: the battle's coins are paid when the screen opens, the bonus on the claim
+    // (the advertisement counts as watched), then the next level is laid out.
+    SimRun won = RunSim(dir, Script({LaunchThirdLevel(1), R"({"action":"fight"})",
+                                     R"({"action":"run","until":"result"})", R"({"action":"dump"})",
+                                     R"({"action":"result","press":"claim"})", R"({"action":"dump"})"}));
+    ASSERT_EQ(won.exitCode, 0) << won.out;
+    const Json::Value& open = won.Line(4);
+    ASSERT_TRUE(open["resultScreen"].is_object()) << open.dump();
+    EXPECT_TRUE(open["resultScreen"]["win"].get<bool>());
+    EXPECT_GT(open["resultScreen"]["coinEarn"].get<float>(), 0);
+    EXPECT_EQ(open["coin"].get<float>(), 1000 + open["resultScreen"]["coinEarn"].get<float>());
+    EXPECT_TRUE(open["resultScreen"]["claim"].get<bool>());
+    EXPECT_FALSE(open["resultScreen"]["noThanks"].get<bool>());
+    const Json::Value& claimed = won.Line(5);
+    EXPECT_EQ(claimed["phase"], "PREPARE");
+    EXPECT_EQ(claimed["coin"].get<float>(), open["coin"].get<float>() + claimed["bonus"].get<float>());
+    const Json::Value& next = won.Line(6);
+    EXPECT_EQ(next["storedLv"], 3);
+    EXPECT_TRUE(next["resultScreen"].is_null());
+    EXPECT_EQ(next["allies"].size(), 2u) << "the board the fight began with";
+
+    // A loss (an empty board loses at once) declined: the no-thanks button shows after its
+    // delay, and the same level is laid out again.
+    SimRun lost =
+        RunSim(dir, Script({LaunchThirdLevel(1, R"({"liAOData":[]})"), R"({"action":"fight"})",
+                            R"({"action":"run","until":"result"})",
+                            R"({"action":"result","press":"nothanks"})", R"({"action":"run","seconds":5.5})",
+                            R"({"action":"result","press":"nothanks"})", R"({"action":"dump"})"}));
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_EQ(lost.Line(3)["result"], "LOSE");
+    EXPECT_NE(lost.Line(4).value("error", std::string()).find("no-thanks button is not on screen yet"),
+              std::string::npos)
+        << lost.Line(4).dump();
+    EXPECT_TRUE(lost.Line(6)["ok"].get<bool>()) << lost.Line(6).dump();
+    EXPECT_EQ(lost.Line(6)["bonus"], 0.0);
+    EXPECT_EQ(lost.Line(7)["storedLv"], 2);
+    EXPECT_EQ(lost.Line(7)["phase"], "PREPARE");
+}
+
+TEST(SimRunner, ABalanceBelowThePriceBuysForAnAdvertisementOnly) {
+    TempDir dir;
+    SimRun run =
+        RunSim(dir, Script({R"({"action":"launch","levelDesign":)" + kDesign +
+                                R"(,"prefs":{"is_first_opened":1,"lv":2,"coin":100}})",
+                            R"({"action":"buy","kind":"DINOSAUR","for":"coins"})",
+                            R"({"action":"buy","kind":"DINOSAUR","for":"ad"})", R"({"action":"dump"})"}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.Line(2).value("error", std::string()).find("the dinosaur coin button is not on screen"),
+              std::string::npos)
+        << run.Line(2).dump();
+    const Json::Value& ad = run.Line(3);
+    EXPECT_TRUE(ad["bought"].get<bool>()) << ad.dump();
+    EXPECT_GE(ad["slot"].get<int>(), 10);
+    EXPECT_EQ(ad["price"], 0.0);
+    EXPECT_EQ(ad["coin"], 100.0);
+    EXPECT_TRUE(HasUnit(run.Line(4)["allies"], "DINOSAUR", 1, ad["slot"].get<int>()));
+}
+
+// The scripts under examples/ are what the README points people to: every line must still run.
+TEST(SimRunner, TheExampleScriptsRunToTheirResultScreens) {
+    for (const char* name : {"first_level.jsonl", "second_level.jsonl"}) {
+        TempDir dir;
+        std::ifstream file(std::string(RUMBLOX_SOURCE_DIR) + "/examples/" + name);
+        ASSERT_TRUE(file) << name;
+        std::stringstream text;
+        text << file.rdbuf();
+        SimRun run = RunSim(dir, text.str());
+        EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.out;
+        ASSERT_FALSE(run.lines.empty()) << name;
+        EXPECT_EQ(run.lines.back()["resultScreenOpens"], 1) << name;
+    }
 }
 
 }  // namespace

@@ -15,16 +15,19 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
 #include "records/EnumText.h"
 #include "records/RecordCheck.h"
 #include "records/RemoteConfig.h"
 #include "screens/UIController.h"
+#include "screens/UIResult.h"
 
 namespace {
 constexpr double kDefaultMaxSeconds = 300;
 constexpr double kLongestRun = 3600;
+constexpr double kResultSeconds = 10;  // a claim pays out over a second, then the level is laid out
 
 int32_t AliveCount(const std::vector<BattleObj*>& units) {
     int32_t n = 0;
@@ -76,12 +79,12 @@ Actions (members other than those listed are errors):
       packed design) but the line fails. Prints the level laid out and the unit counts.
 
   {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
-      Presses a purchase button: "kind" DINOSAUR or CHARACTER, "for" "coins" (default) or "ad"
-      (the advertisement counts as watched). Fails when that button is not on screen: outside
-      the preparation, the dinosaur buttons at level index 0 and the character buttons at 1,
-      the coin button when the balance is below the price, the advertisement button when it
-      covers it. On a full board nothing is bought ("bought": false). Prints the slot, the
-      price paid, the balance and the kind's next price.
+      Presses a purchase button of the HUD: "kind" DINOSAUR or CHARACTER, "for" "coins"
+      (default) or "ad" (the advertisement counts as watched). Fails when that button is not
+      on screen, as the HUD decides: each kind shows its coin button while the balance covers
+      the price and its advertisement button otherwise, only during the preparation, and some
+      levels hide a kind. On a full board nothing is bought ("bought": false). Prints the slot,
+      the price paid, the balance and the kind's next price.
 
   {"action": "drag", "from": 11, "to": 12, "moves": 6, "aim": "unit"}
       Drags the ally on slot "from" (0-14) to slot "to" through the pointer: press on the
@@ -92,8 +95,8 @@ Actions (members other than those listed are errors):
       unit ended on and that unit.
 
   {"action": "fight"}
-      Presses the fight button (only shown during the preparation). Prints the phase and the
-      living allies and enemies.
+      Presses the fight button (only on screen during the preparation). Prints the phase and
+      the living allies and enemies.
 
   {"action": "run", "seconds": 5}
   {"action": "run", "until": "result", "maxSeconds": 300}
@@ -101,11 +104,18 @@ Actions (members other than those listed are errors):
       the battle ends ("end"), for at most "maxSeconds" (default 300; the line fails if it
       comes first). Prints the frames and seconds run, the phase, result and coins.
 
+  {"action": "result", "press": "claim"}
+      Presses a button of the open result screen: "claim" (the bonus under the arrow, for an
+      advertisement that counts as watched) or "nothanks" (shown some seconds after the screen
+      opens: run first). Waits until the next level (after a win) or the same one (after a
+      loss) is laid out, at most 10 s. Prints the bonus, the balance and the level laid out.
+
   {"action": "dump"}
       Prints the state: phase, result (while the battle is over), level index and caption,
       stored and shown balance, coinEarn, offered and stored prices, attack price, every ally
       and enemy (kind, lv, slot, hp, maxHp, atk, alive) in creation order, the saved board
-      text, how often the result screen opened, the new-card popups and the game time.
+      text, how often the result screen opened and what it shows, the new-card popups and the
+      game time.
 
 The first action must be a launch; a later launch starts over.
 )";
@@ -154,6 +164,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
             {"fight", {}, &ScenarioRunner::Fight},
             {"run", {"seconds", "until", "maxSeconds"}, &ScenarioRunner::RunFrames},
+            {"result", {"press"}, &ScenarioRunner::Result},
             {"dump", {}, &ScenarioRunner::Dump},
         };
         const Entry* entry = nullptr;
@@ -161,7 +172,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             if (action == e.name) entry = &e;
         if (!entry)
             throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, buy, drag, fight, run, dump)");
+                              " (actions: launch, buy, drag, fight, run, result, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -319,10 +330,9 @@ void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
 
 void ScenarioRunner::Fight(const SimArgs& /*args*/, Json::Value& out) {
     BattleManager& bm = *BattleManager::instance;
-    if (bm.state != G_STATE::PREPARE)
-        throw ScriptError("the fight button is hidden outside the preparation (phase " +
-                          SimState::PhaseName() + ")");
-    UIController::instance->OnClickFight();
+    Button* button = SimState::ShownButton(UIController::instance->btnFight);
+    if (!button) throw ScriptError("the fight button is not on screen (phase " + SimState::PhaseName() + ")");
+    button->Click();
     out["phase"] = SimState::PhaseName();
     out["allies"] = AliveCount(bm.liObjAlly);
     out["enemies"] = AliveCount(bm.liObjEnemy);
@@ -376,6 +386,42 @@ void ScenarioRunner::RunFrames(const SimArgs& args, Json::Value& out) {
     if (!reached)
         Fail(out, std::string(until == "end" ? "the battle did not end" : "the result screen did not open") +
                       " within " + Json::Dump(Json::Value(limit)) + " s");
+}
+
+void ScenarioRunner::Result(const SimArgs& args, Json::Value& out) {
+    const std::string press = args.Choice("press", "", {"claim", "nothanks"}, true);
+    UIResult* screen = UIController::instance->uiResult;
+    if (!screen || !screen->gameObject->activeInHierarchy())
+        throw ScriptError("the result screen is not open");
+    Button* button = SimState::ShownButton(press == "claim" ? screen->btnClaim : screen->btnNoThanks);
+    if (!button)
+        throw ScriptError(press == "claim"
+                              ? "the claim button is not on screen"
+                              : "the no-thanks button is not on screen yet (it shows " +
+                                    Json::Dump(Json::Value(RemoteConfig::instance->TimeDelayNoThank)) +
+                                    " s after the result screen opens)");
+    const BattleManager& bm = *BattleManager::instance;
+    button->Click();
+    // The press leads to the next lay-out (a claim after its pay-out); wait for the screen to
+    // be gone and the preparation back, so the next line starts from the new level.
+    const int64_t cap = FramesFor(kResultSeconds);
+    int64_t frames = 0;
+    auto done = [&] { return bm.state == G_STATE::PREPARE && !screen->gameObject->activeInHierarchy(); };
+    while (!done() && frames < cap) {
+        SimGame::Frames(1);
+        ++frames;
+    }
+    out["press"] = press;
+    out["bonus"] = press == "claim" ? screen->coinBonus : 0.0f;
+    out["frames"] = frames;
+    out["phase"] = SimState::PhaseName();
+    out["lv"] = bm.lv;
+    out["caption"] = UIController::instance->lv ? UIController::instance->lv->text : std::string();
+    out["coin"] = GlobalConfig::instance->GetCoin();
+    out["allies"] = bm.liObjAlly.size();
+    out["enemies"] = bm.liObjEnemy.size();
+    if (!done())
+        Fail(out, "the next level was not laid out within " + Json::Dump(Json::Value(kResultSeconds)) + " s");
 }
 
 void ScenarioRunner::Dump(const SimArgs& /*args*/, Json::Value& out) {

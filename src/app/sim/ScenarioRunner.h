@@ -29,6 +29,7 @@ private:
     void Drag(const SimArgs& args, Json::Value& out);
     void Fight(const SimArgs& args, Json::Value& out);
     void RunFrames(const SimArgs& args, Json::Value& out);
+    void Result(const SimArgs& args, Json::Value& out);
     void Dump(const SimArgs& args, Json::Value& out);
     std::string ReadScriptFile(const std::string& name) const;
 

@@ -2,7 +2,8 @@
 // the battle benchmarks: an empty world, a fresh in-memory prefs store holding the chosen
 // values, the tunables holder with synchronisation off (so loading ends 0.1 s after its first
 // frame, with the chosen level design), then the real "GamePlay" scene and its first frames.
-// Nothing is drawn, so the game runs in batch mode (figures are not posed).
+// Nothing is drawn, so the game runs in batch mode (figures are not posed), and nobody can watch
+// an advertisement, so rewarded ones reward at once.
 //
 // Header-only on purpose: the benchmark and test programs link the game libraries but not the
 // runner's sources, and they must start the game exactly as the runner does.
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sim/SimAdsManager.h"
 #include "battle/BattleManager.h"
 #include "content/GameScenes.h"
 #include "engine/Application.h"
@@ -63,6 +65,10 @@ public:
         Random::InitState(options.seed);
         GameScenes::RegisterAll();
         if (!SceneManager::Has("GamePlay")) return "no \"GamePlay\" scene is registered";
+
+        // The advertising layer is in place before anything asks for it.
+        GameObject* ads = GameObject::Create("[AdsManager]");
+        ads->AddComponent<SimAdsManager>();
 
         GameObject* holder = GameObject::Create("RemoteConfig");
         SceneManager::DontDestroyOnLoad(holder);

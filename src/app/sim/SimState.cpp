@@ -6,12 +6,14 @@
 #include "battle/CombatUnit.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/EnumText.h"
 #include "records/RemoteConfig.h"
 #include "screens/UIController.h"
+#include "screens/UIResult.h"
 
 Json::Value SimState::Unit(const BattleObj& unit) {
     Json::Value u;
@@ -36,6 +38,11 @@ int32_t SimState::ResultScreenOpens() {
 
 std::string SimState::PhaseName() {
     return BattleManager::instance ? std::string(EnumName(BattleManager::instance->state)) : "NONE";
+}
+
+Button* SimState::ShownButton(GameObject* object) {
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    return button && object->activeInHierarchy() && button->interactable ? button : nullptr;
 }
 
 double SimState::Seconds() {
@@ -73,6 +80,18 @@ Json::Value SimState::Dump() {
     s["enemies"] = std::move(enemies);
     s["savedBoard"] = PlayerPrefs::GetString(GameDefine::ally_data, "");
     s["resultScreenOpens"] = ResultScreenOpens();
+    const UIResult* screen = ui.uiResult;
+    if (screen && screen->gameObject->activeInHierarchy()) {
+        Json::Value r;
+        r["win"] = screen->isWin;
+        r["coinEarn"] = screen->coinEarn;  // already paid when the screen opened
+        r["coinBonus"] = screen->coinBonus;
+        r["claim"] = ShownButton(screen->btnClaim) != nullptr;
+        r["noThanks"] = ShownButton(screen->btnNoThanks) != nullptr;
+        s["resultScreen"] = std::move(r);
+    } else {
+        s["resultScreen"] = nullptr;
+    }
     Json::Value cards = Json::Value::array();
     for (const Card& card : ui.newCardsShown) {
         Json::Value c;

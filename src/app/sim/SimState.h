@@ -8,6 +8,8 @@
 #include "engine/Json.h"
 
 class BattleObj;
+class Button;
+class GameObject;
 
 class SimState {
 public:
@@ -18,6 +20,8 @@ public:
     // for it to grow; until the result screen exists, the HUD records each opening.
     static int32_t ResultScreenOpens();
     static std::string PhaseName();
+    // The button on `object` when the player can press it now (on screen and interactable).
+    static Button* ShownButton(GameObject* object);
     // Game seconds since the launch, counted in whole frames so the text never drifts.
     static double Seconds();
 };
