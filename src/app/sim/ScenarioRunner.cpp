@@ -251,17 +251,11 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     if (!failure.empty()) throw ScriptError("the game did not start: " + failure);
     launched_ = true;
 
-    const BattleManager& bm = *BattleManager::instance;
     out["seed"] = options.seed;
     out["screen"] = {{"width", options.width}, {"height", options.height}};
     out["design"] = designSource;
     out["levels"] = RemoteConfig::instance->configLvDesign.liLvData.size();
-    out["phase"] = SimState::PhaseName();
-    out["lv"] = bm.lv;
-    out["caption"] = UIController::instance->lv ? UIController::instance->lv->text : std::string();
-    out["coin"] = GlobalConfig::instance->GetCoin();
-    out["allies"] = bm.liObjAlly.size();
-    out["enemies"] = bm.liObjEnemy.size();
+    SimState::AddLevel(out);
     if (!designProblem.empty()) Fail(out, designProblem);
 }
 
@@ -414,12 +408,7 @@ void ScenarioRunner::Result(const SimArgs& args, Json::Value& out) {
     out["press"] = press;
     out["bonus"] = press == "claim" ? screen->coinBonus : 0.0f;
     out["frames"] = frames;
-    out["phase"] = SimState::PhaseName();
-    out["lv"] = bm.lv;
-    out["caption"] = UIController::instance->lv ? UIController::instance->lv->text : std::string();
-    out["coin"] = GlobalConfig::instance->GetCoin();
-    out["allies"] = bm.liObjAlly.size();
-    out["enemies"] = bm.liObjEnemy.size();
+    SimState::AddLevel(out);
     if (!done())
         Fail(out, "the next level was not laid out within " + Json::Dump(Json::Value(kResultSeconds)) + " s");
 }

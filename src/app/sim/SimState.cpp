@@ -49,6 +49,17 @@ double SimState::Seconds() {
     return static_cast<double>(Time::frameCount) / SimGame::kFramesPerSecond;
 }
 
+void SimState::AddLevel(Json::Value& out) {
+    const BattleManager& bm = *BattleManager::instance;
+    const UIController& ui = *UIController::instance;
+    out["phase"] = PhaseName();
+    out["lv"] = bm.lv;
+    out["caption"] = ui.lv ? ui.lv->text : std::string();
+    out["coin"] = GlobalConfig::instance->GetCoin();
+    out["allies"] = bm.liObjAlly.size();
+    out["enemies"] = bm.liObjEnemy.size();
+}
+
 Json::Value SimState::Dump() {
     Json::Value s;
     const BattleManager& bm = *BattleManager::instance;

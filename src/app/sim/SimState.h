@@ -14,6 +14,8 @@ class GameObject;
 class SimState {
 public:
     static Json::Value Dump();
+    // The level laid out, in short: phase, level index, caption, stored balance, unit counts.
+    static void AddLevel(Json::Value& out);
     // One unit as the dump lists it: kind, level, slot, hp (and at creation), alive.
     static Json::Value Unit(const BattleObj& unit);
     // How many times the result screen has been opened since the launch. The runner waits
