@@ -143,6 +143,28 @@ TEST_F(ContentSceneTest, AHeldUnitHighlightsTheSlotBelowIt) {
     }
 }
 
+// Once the fight starts the board no longer answers touches: a press on an ally lifts nothing
+// until the next level is laid out.
+TEST_F(ContentSceneTest, TouchesDuringTheFightLiftNoUnit) {
+    auto* input = bm().gameObject->GetComponent<BattleEvent>();
+    int slot = -1;
+    for (int i = 0; i < 15 && slot < 0; ++i)
+        if (On(i)) slot = i;
+    ASSERT_GE(slot, 0) << "the first level brings its own allies";
+    Fight();
+    BattleObj* unit = On(slot);
+    const Vec3 before = unit->transform()->position();
+    Pointer(Input::EventType::Down, before);
+    Pointer(Input::EventType::Move, before + Vec3{0.5f, 0, 0.5f});
+    EXPECT_EQ(input->currBObj, nullptr);
+    EXPECT_LT(unit->transform()->position().y, 0.5f) << "not lifted";
+    Pointer(Input::EventType::Up, before);
+    bm().ReloadLevel();
+    Pointer(Input::EventType::Down, SlotPos(slot));
+    EXPECT_NE(input->currBObj, nullptr) << "the laid-out level answers again";
+    Pointer(Input::EventType::Up, SlotPos(slot));
+}
+
 // The first level through the fight button: the real templates bite, shoot, drop coins, die,
 // and the battle ends with a win and confetti.
 TEST_F(ContentSceneTest, TheFirstLevelIsFoughtToAWinWithTheRealTemplates) {

@@ -142,6 +142,10 @@ void BattleScene::Build() {
     board.highlight->SetPosition({1000, 1000, 1000});
     bm->pointSelect = board.highlight;
     bm->grid = SlotGrid::Build(&board.root->transform);
+    // Touches during the fight and under the result screen must not lift units: the board
+    // input's surface goes with the grid, which the fight button hides and the lay-out shows.
+    if (Transform* surface = board.root->transform.Find("BoardCollider"))
+        surface->SetParent(&bm->grid->transform, true);
 
     GameObject* worldCanvas = GameObject::Create("WorldCanvas");
     auto* wc = worldCanvas->AddComponent<Canvas>();
