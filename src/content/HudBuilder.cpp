@@ -7,9 +7,8 @@
 #include "content/ButtonPulse.h"
 #include "content/ContentSprites.h"
 #include "content/HudSprites.h"
-#include "content/Palette.h"
+#include "content/UiKit.h"
 #include "engine/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,8 +16,6 @@
 #include "screens/UIController.h"
 
 namespace {
-constexpr Color kInk = Color::Hex(0x1b2238);
-constexpr Color kWhite{1, 1, 1};
 constexpr Color kDinoFace = Color::Hex(0x5bc94a);
 constexpr Color kCharFace = Color::Hex(0x3e9cf2);
 constexpr Color kFightFace = Color::Hex(0xff8a1c);
@@ -37,14 +34,10 @@ const Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1};
 const Vec2 kBottomLeft{0, 0}, kBottomMid{0.5f, 0}, kBottomRight{1, 0};
 const Vec2 kLeftMid{0, 0.5f}, kMiddle{0.5f, 0.5f};
 
-// A rectangle anchored at one point of its parent.
-GameObject* Node(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->pivot = pivot;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
+// A rectangle anchored at one point of its parent, by the same point of its own.
+GameObject* Node(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* go = UiKit::At(name, parent, pos, size, anchor);
+    go->GetComponent<RectTransform>()->pivot = anchor;
     return go;
 }
 
@@ -56,35 +49,20 @@ GameObject* Fill(const std::string& name, Transform* parent, float l = 0, float 
 }
 
 // Pictures inside a button never catch the pointer themselves: the face does.
-Image* Picture(GameObject* go, std::shared_ptr<Sprite> sprite, Color tint = kWhite) {
-    auto* image = go->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->color = tint;
-    image->raycastTarget = false;
-    return image;
+Image* Picture(GameObject* go, std::shared_ptr<Sprite> sprite) {
+    return UiKit::Paint(go, std::move(sprite));
 }
 
-// White with a dark outline: readable over the sky, the board and every button face.
 Text* Label(Transform* parent, const std::string& name, const std::string& text, float size, float l = 0,
             float b = 0, float r = 0, float t = 0) {
-    auto* label = Fill(name, parent, l, b, r, t)->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = kWhite;
-    label->outlineColor = kInk;
-    label->outlineWidth = size * 0.09f;
-    return label;
+    return UiKit::Words(Fill(name, parent, l, b, r, t), text, size);
 }
 
 GameObject* PressButton(const std::string& name, Transform* parent, Color face, Vec2 anchor, Vec2 pos,
                         Vec2 size, std::function<void()> onClick) {
-    GameObject* go = Node(name, parent, anchor, anchor, pos, size);
-    auto* image = go->AddComponent<Image>();
-    image->sprite = HudSprites::ButtonFace(face, size);
-    image->color = kWhite;
-    auto* button = go->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->AddListener(std::move(onClick));
+    GameObject* go = Node(name, parent, anchor, pos, size);
+    UiKit::Press(go, UiKit::Paint(go, HudSprites::ButtonFace(face, size), UiKit::kWhite, true),
+                 std::move(onClick));
     return go;
 }
 
@@ -108,17 +86,17 @@ GameObject* BuyButton(const std::string& name, Transform* parent, CharacterType 
         PressButton(name, parent, dino ? kDinoFace : kCharFace, dino ? kBottomLeft : kBottomRight,
                     {dino ? kEdge : -kEdge, kBottom}, kBuySize, std::move(onClick));
     Transform* face = FaceArea(go);
-    Picture(Node("unit", face, kTop, kTop, {0, -2}, {124, 124}), ContentSprites::Card(kind, 1, false));
+    Picture(Node("unit", face, kTop, {0, -2}, {124, 124}), ContentSprites::Card(kind, 1, false));
 
-    GameObject* pill = Node("pricePill", face, kBottomMid, kBottomMid, {0, 4}, {244, 68});
+    GameObject* pill = Node("pricePill", face, kBottomMid, {0, 4}, {244, 68});
     Picture(pill, HudSprites::Panel(Color::Hex(0x1b2238, 0.62f)));
     if (forAd) {
-        GameObject* badge = Node("adBadge", &pill->transform, kLeftMid, kLeftMid, {6, 0}, {104, 56});
+        GameObject* badge = Node("adBadge", &pill->transform, kLeftMid, {6, 0}, {104, 56});
         Picture(badge, HudSprites::PlayBadge());
         Label(&badge->transform, "text", "AD", 34, 38, 4, 6, 4);
         Label(&pill->transform, "free", "FREE", 40, 112, 2, 8, 2);
     } else {
-        Picture(Node("coin", &pill->transform, kLeftMid, kLeftMid, {6, 0}, {54, 54}), HudSprites::Coin());
+        Picture(Node("coin", &pill->transform, kLeftMid, {6, 0}, {54, 54}), HudSprites::Coin());
         Text* price = Label(&pill->transform, "price", "160", 46, 64, 2, 10, 2);
         if (priceLabel) *priceLabel = price;
     }
@@ -126,22 +104,23 @@ GameObject* BuyButton(const std::string& name, Transform* parent, CharacterType 
 }
 
 Text* BuildCoinTotal(Transform* root) {
-    GameObject* pill = Node("CoinTotal", root, kTopLeft, kTopLeft, {kEdge + 34, -40}, {272, 92});
+    GameObject* pill = Node("CoinTotal", root, kTopLeft, {kEdge + 34, -40}, {272, 92});
     Picture(pill, HudSprites::Panel(Color::Hex(0x1b2238, 0.72f)));
-    Picture(Node("coin_icon", &pill->transform, kLeftMid, kMiddle, {4, 0}, {100, 100}), HudSprites::Coin());
+    // The coin sits on the pill's left end, half over it.
+    Picture(UiKit::At("coin_icon", &pill->transform, {4, 0}, {100, 100}, kLeftMid), HudSprites::Coin());
     return Label(&pill->transform, "textCoin", "0", 58, 64, 4, 16, 4);
 }
 
 void BuildProgressRow(Transform* root, UIController* ui) {
     const float width = kMarkerStep * (HudBuilder::kMarkers - 1) + kMarkerSize + 40;
-    GameObject* row = Node("ProgressRow", root, kTop, kTop, {0, -176}, {width, kMarkerSize + 34});
+    GameObject* row = Node("ProgressRow", root, kTop, {0, -176}, {width, kMarkerSize + 34});
     Picture(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.55f)));
-    GameObject* track = Node("track", &row->transform, kMiddle, kMiddle, {0, 0}, {width - 90, 16});
+    GameObject* track = Node("track", &row->transform, kMiddle, {0, 0}, {width - 90, 16});
     Picture(track, HudSprites::Panel(Color::Hex(0x0f1424, 0.8f)));
     for (int i = 0; i < HudBuilder::kMarkers; ++i) {
         const float x = (static_cast<float>(i) - (HudBuilder::kMarkers - 1) * 0.5f) * kMarkerStep;
-        GameObject* marker = Node("ProgressItem" + std::to_string(i), &row->transform, kMiddle, kMiddle,
-                                  {x, 0}, {kMarkerSize, kMarkerSize});
+        GameObject* marker = Node("ProgressItem" + std::to_string(i), &row->transform, kMiddle, {x, 0},
+                                  {kMarkerSize, kMarkerSize});
         Picture(marker, HudSprites::MarkerBase());
         auto* item = marker->AddComponent<ProgressItem>();
         item->image = Picture(Fill("reached", &marker->transform), HudSprites::MarkerReached());
@@ -182,8 +161,8 @@ UIController* HudBuilder::Build() {
     auto* ui = canvasObj->AddComponent<UIController>();
     Transform* root = &canvasObj->transform;
 
-    ui->lv = Label(&Node("LevelCaption", root, kTop, kTop, {0, -34}, {400, 110})->transform, "textLevel",
-                   "LEVEL 1", 82);
+    ui->lv =
+        Label(&Node("LevelCaption", root, kTop, {0, -34}, {400, 110})->transform, "textLevel", "LEVEL 1", 82);
     ui->textCoin = BuildCoinTotal(root);
     BuildProgressRow(root, ui);
 
@@ -197,8 +176,8 @@ UIController* HudBuilder::Build() {
                                    [ui] { ui->ShowUICard(); });
     ui->cardIcon = &cards->transform;
     ui->btnCardAnim = ButtonPulse::AddTo(cards);
-    Label(&Node("cardsCaption", prepare, kTopLeft, kTopLeft, {kEdge - 8, -446}, {140, 40})->transform, "text",
-          "CARDS", 30);
+    Label(&Node("cardsCaption", prepare, kTopLeft, {kEdge - 8, -446}, {140, 40})->transform, "text", "CARDS",
+          30);
 
     BuildShop(prepare, ui);
     ui->btnFight = PressButton(kFight, prepare, kFightFace, kBottomMid, {0, kBottom}, kFightSize,

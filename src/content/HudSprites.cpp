@@ -4,20 +4,18 @@
 #include <string>
 
 #include "content/Palette.h"
+#include "content/UiKit.h"
 #include "engine/ui/Sprite.h"
 
 namespace {
-constexpr Color kInk = Color::Hex(0x1b2238);  // outlines and dark details of every HUD picture
-constexpr Color kWhite{1, 1, 1};
+constexpr Color kInk = UiKit::kInk;  // outlines and dark details of every HUD picture
+constexpr Color kWhite = UiKit::kWhite;
 constexpr Color kBone = Color::Hex(0xfff3e0);
 
 using S = SpriteShape;
 
-std::shared_ptr<Sprite> Make(std::string name, std::initializer_list<SpriteShape> shapes) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::move(name);
-    sprite->shapes = shapes;
-    return sprite;
+std::shared_ptr<Sprite> Make(const std::string& name, std::initializer_list<SpriteShape> shapes) {
+    return UiKit::Picture(name, shapes);
 }
 }  // namespace
 
