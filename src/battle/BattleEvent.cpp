@@ -42,9 +42,11 @@ Vec3 BattleEvent::DropBoardPoint() const {
 void BattleEvent::GameInput() {
     BattleManager* bm = BattleManager::instance;
     if (!bm) return;
-    const Vec3 p = PointerBoardPoint();
+    // The board point only matters while the pointer is down: idle frames skip the ray cast.
+    const bool pressed = Input::GetMouseButtonDown(0);
+    const Vec3 p = pressed || (Input::GetMouseButton(0) && currBObj) ? PointerBoardPoint() : Vec3::Zero();
 
-    if (Input::GetMouseButtonDown(0)) {
+    if (pressed) {
         if (bm->cube) bm->cube->SetPosition(p);
         int32_t i = GetAllyPos(p);
         if (i == -1 || CheckEmptyAllyPos(i)) {

@@ -75,6 +75,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
     int32_t registryIndex_ = -1;
+    int32_t liveRoutines_ = 0;
 };
 
 template <class T>

@@ -95,22 +95,28 @@ RoutineId Engine::StartRoutine(Component* owner, Routine r) {
     RoutineId id = ++lastRoutineId_;
     size_t idx = routines_.size();
     routines_.push_back({h, owner, id, false, true});
+    if (owner) ++owner->liveRoutines_;
     h.resume();
     RoutineSlot& s = routines_[idx];
     s.running = false;
     if (s.dead || h.done()) {
         h.destroy();
         s.handle = {};
-        s.dead = true;
-        return id;
+        MarkDead(s);
     }
     return id;
+}
+
+void Engine::MarkDead(RoutineSlot& s) {
+    if (s.dead) return;
+    s.dead = true;
+    if (s.owner) --s.owner->liveRoutines_;
 }
 
 void Engine::StopRoutine(RoutineId id) {
     for (RoutineSlot& s : routines_) {
         if (s.id != id || s.dead) continue;
-        s.dead = true;
+        MarkDead(s);
         if (!s.running && s.handle) {
             s.handle.destroy();
             s.handle = {};
@@ -120,9 +126,11 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutines(Component* owner) {
+    // Every deactivation asks; most components have no routine, so skip the scan for them.
+    if (owner && owner->liveRoutines_ == 0) return;
     for (RoutineSlot& s : routines_) {
         if (s.owner != owner || s.dead) continue;
-        s.dead = true;
+        MarkDead(s);
         if (!s.running && s.handle) {
             s.handle.destroy();
             s.handle = {};
@@ -167,7 +175,7 @@ void Engine::ResumeRoutines() {
         if (s.dead || h.done()) {
             h.destroy();
             s.handle = {};
-            s.dead = true;
+            MarkDead(s);
         }
     }
     routines_.erase(

@@ -92,6 +92,7 @@ private:
         std::function<void()> fn;
     };
     static void ResumeRoutines();
+    static void MarkDead(RoutineSlot& s);
     static void RunDelayed();
     static void RunPosted();
     static void CompactRegistries();
