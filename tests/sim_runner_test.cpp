@@ -24,12 +24,12 @@ const std::string kDesign =
     R"({"lv":3,"liAOData":[],"liEOData":[{"type":"CHARACTER","lv":1,"posIndex":7}]}]})";
 
 // A returning player (no first-launch grant) on the third level with 1000 coins and two level-1
-// dinosaurs on the saved board.
+// dinosaurs on the saved board, who has already seen the rate popup.
 std::string LaunchThirdLevel(int seed, const std::string& board =
                                            R"({"liAOData":[{"type":"DINOSAUR","lv":1,"posIndex":5},)"
                                            R"({"type":"DINOSAUR","lv":1,"posIndex":6}]})") {
     return R"({"action":"launch","seed":)" + std::to_string(seed) + R"(,"levelDesign":)" + kDesign +
-           R"(,"prefs":{"is_first_opened":1,"lv":2,"coin":1000,"AllyData":)" + board + "}}";
+           R"(,"prefs":{"is_first_opened":1,"is_show_rate":1,"lv":2,"coin":1000,"AllyData":)" + board + "}}";
 }
 
 const std::vector<std::string> kFullLevel = {
@@ -328,7 +328,7 @@ TEST(SimRunner, ABalanceBelowThePriceBuysForAnAdvertisementOnly) {
     TempDir dir;
     SimRun run =
         RunSim(dir, Script({R"({"action":"launch","levelDesign":)" + kDesign +
-                                R"(,"prefs":{"is_first_opened":1,"lv":2,"coin":100}})",
+                                R"(,"prefs":{"is_first_opened":1,"is_show_rate":1,"lv":2,"coin":100}})",
                             R"({"action":"buy","kind":"DINOSAUR","for":"coins"})",
                             R"({"action":"buy","kind":"DINOSAUR","for":"ad"})", R"({"action":"dump"})"}));
     EXPECT_EQ(run.exitCode, 1);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/sim/SimArgs.h"
+#include "app/sim/SimButtons.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimPointer.h"
 #include "app/sim/SimPrefs.h"
@@ -15,7 +16,6 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "engine/Time.h"
-#include "engine/ui/Button.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
 #include "records/EnumText.h"
@@ -160,6 +160,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
         };
         static const Entry kActions[] = {
             {"launch", {"seed", "screen", "prefs", "levelDesign", "frames"}, &ScenarioRunner::Launch},
+            {"press", {"button"}, &ScenarioRunner::Press},
             {"buy", {"kind", "for"}, &ScenarioRunner::Buy},
             {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
             {"fight", {}, &ScenarioRunner::Fight},
@@ -172,7 +173,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             if (action == e.name) entry = &e;
         if (!entry)
             throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, buy, drag, fight, run, result, dump)");
+                              " (actions: launch, press, buy, drag, fight, run, result, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -259,16 +260,33 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     if (!designProblem.empty()) Fail(out, designProblem);
 }
 
-void ScenarioRunner::Buy(const SimArgs& args, Json::Value& out) {
-    const std::string kindName = args.Choice("kind", "", {"DINOSAUR", "CHARACTER"}, true);
-    const std::string payName = args.Choice("for", "coins", {"coins", "ad"});
-    const CharacterType kind = *EnumFromName<CharacterType>(kindName);
-    const SimShop::Pay pay = payName == "ad" ? SimShop::Pay::AD : SimShop::Pay::COINS;
-    std::string why;
-    if (!SimShop::ButtonShown(kind, pay, why)) throw ScriptError(why);
-    const SimShop::Outcome bought = SimShop::Buy(kind, pay);
-    out["kind"] = kindName;
-    out["for"] = payName;
+void ScenarioRunner::Press(const SimArgs& args, Json::Value& out) {
+    const std::string name = args.Text("button", "");
+    if (!args.Has("button")) throw ScriptError("missing member \"button\"");
+    if (!SimButtons::Known(name)) {
+        std::string list;
+        for (const std::string& n : SimButtons::Names()) list += (list.empty() ? "" : ", ") + n;
+        throw ScriptError("no button is called " + Json::Dump(Json::Value(name)) + " (buttons: " + list +
+                          ")");
+    }
+    CharacterType kind = CharacterType::DINOSAUR;
+    SimShop::Pay pay = SimShop::Pay::COINS;
+    const bool purchase = SimShop::IsPurchase(name, kind, pay);
+    const SimShop::Watch before = purchase ? SimShop::Before() : SimShop::Watch{};
+    const SimButtons::Pressed pressed = SimButtons::Press(name);
+    out["button"] = name;
+    AddPress(pressed, out);
+    if (purchase) AddPurchase(SimShop::After(before, kind), out);
+    AddAfterPress(out);
+}
+
+void ScenarioRunner::AddPress(const SimButtons::Pressed& pressed, Json::Value& out) {
+    out["at"] = Json::Value::array({pressed.at.x, pressed.at.y});
+    out["frames"] = pressed.frames;
+    if (pressed.waited > 0) out["waited"] = pressed.waited;
+}
+
+void ScenarioRunner::AddPurchase(const SimShop::Outcome& bought, Json::Value& out) {
     out["bought"] = bought.bought;
     if (bought.bought)
         out["slot"] = bought.slot;
@@ -277,6 +295,27 @@ void ScenarioRunner::Buy(const SimArgs& args, Json::Value& out) {
     out["price"] = bought.price;
     out["coin"] = GlobalConfig::instance->GetCoin();
     out["nextPrice"] = bought.nextPrice;
+}
+
+void ScenarioRunner::AddAfterPress(Json::Value& out) {
+    out["phase"] = SimState::PhaseName();
+    if (!out.contains("coin")) out["coin"] = GlobalConfig::instance->GetCoin();
+    out["shownCoin"] = BattleManager::instance->Coin();
+    out["popups"] = SimButtons::Popups();
+    out["resultScreenOpen"] = SimState::ResultScreenOpen();
+}
+
+void ScenarioRunner::Buy(const SimArgs& args, Json::Value& out) {
+    const std::string kindName = args.Choice("kind", "", {"DINOSAUR", "CHARACTER"}, true);
+    const std::string payName = args.Choice("for", "coins", {"coins", "ad"});
+    const CharacterType kind = *EnumFromName<CharacterType>(kindName);
+    const SimShop::Pay pay = payName == "ad" ? SimShop::Pay::AD : SimShop::Pay::COINS;
+    const SimShop::Watch before = SimShop::Before();
+    const SimButtons::Pressed pressed = SimButtons::Press(SimShop::ButtonName(kind, pay));
+    out["kind"] = kindName;
+    out["for"] = payName;
+    AddPurchase(SimShop::After(before, kind), out);
+    AddPress(pressed, out);
 }
 
 void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
@@ -324,12 +363,11 @@ void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
 
 void ScenarioRunner::Fight(const SimArgs& /*args*/, Json::Value& out) {
     BattleManager& bm = *BattleManager::instance;
-    Button* button = SimState::ShownButton(UIController::instance->btnFight);
-    if (!button) throw ScriptError("the fight button is not on screen (phase " + SimState::PhaseName() + ")");
-    button->Click();
+    const SimButtons::Pressed pressed = SimButtons::Press("fight");
     out["phase"] = SimState::PhaseName();
     out["allies"] = AliveCount(bm.liObjAlly);
     out["enemies"] = AliveCount(bm.liObjEnemy);
+    AddPress(pressed, out);
 }
 
 void ScenarioRunner::RunFrames(const SimArgs& args, Json::Value& out) {
@@ -385,23 +423,15 @@ void ScenarioRunner::RunFrames(const SimArgs& args, Json::Value& out) {
 void ScenarioRunner::Result(const SimArgs& args, Json::Value& out) {
     const std::string press = args.Choice("press", "", {"claim", "nothanks"}, true);
     UIResult* screen = UIController::instance->uiResult;
-    if (!screen || !screen->gameObject->activeInHierarchy())
-        throw ScriptError("the result screen is not open");
-    Button* button = SimState::ShownButton(press == "claim" ? screen->btnClaim : screen->btnNoThanks);
-    if (!button)
-        throw ScriptError(press == "claim"
-                              ? "the claim button is not on screen"
-                              : "the no-thanks button is not on screen yet (it shows " +
-                                    Json::Dump(Json::Value(RemoteConfig::instance->TimeDelayNoThank)) +
-                                    " s after the result screen opens)");
+    if (!SimState::ResultScreenOpen()) throw ScriptError("the result screen is not open");
     const BattleManager& bm = *BattleManager::instance;
-    button->Click();
+    const SimButtons::Pressed pressed = SimButtons::Press(press == "claim" ? "claim" : "noThanks");
     // The press leads to the next lay-out (a claim after its pay-out); wait for the screen to
     // be gone and the preparation back, so the next line starts from the new level.
     const int64_t cap = FramesFor(kResultSeconds);
-    int64_t frames = 0;
+    int64_t frames = pressed.frames;
     auto done = [&] { return bm.state == G_STATE::PREPARE && !screen->gameObject->activeInHierarchy(); };
-    while (!done() && frames < cap) {
+    while (!done() && frames < cap + pressed.frames) {
         SimGame::Frames(1);
         ++frames;
     }

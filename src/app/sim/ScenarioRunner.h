@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/sim/SimButtons.h"
+#include "app/sim/SimShop.h"
 #include "engine/Json.h"
 
 class SimArgs;
@@ -25,12 +27,17 @@ public:
 
 private:
     void Launch(const SimArgs& args, Json::Value& out);
+    void Press(const SimArgs& args, Json::Value& out);
     void Buy(const SimArgs& args, Json::Value& out);
     void Drag(const SimArgs& args, Json::Value& out);
     void Fight(const SimArgs& args, Json::Value& out);
     void RunFrames(const SimArgs& args, Json::Value& out);
     void Result(const SimArgs& args, Json::Value& out);
     void Dump(const SimArgs& args, Json::Value& out);
+    static void AddPress(const SimButtons::Pressed& pressed, Json::Value& out);
+    static void AddPurchase(const SimShop::Outcome& bought, Json::Value& out);
+    // What the player sees after a press: phase, balances, popups, the result screen.
+    static void AddAfterPress(Json::Value& out);
     std::string ReadScriptFile(const std::string& name) const;
 
     std::ostream& out_;

@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/Enums.h"
 
-class GameObject;
+class BattleObj;
 
 class SimShop {
 public:
@@ -18,9 +19,16 @@ public:
         float nextPrice = 0;  // the kind's offered price afterwards
     };
 
-    static GameObject* ButtonOf(CharacterType kind, Pay pay);
-    // Whether the button is on screen and can be pressed; when not, `why` says why.
-    static bool ButtonShown(CharacterType kind, Pay pay, std::string& why);
-    // Presses the button (call only when it is shown).
-    static Outcome Buy(CharacterType kind, Pay pay);
+    // The button's name for SimButtons: buyDinoCoin, buyDinoAds, buyCharCoin, buyCharAds.
+    static std::string ButtonName(CharacterType kind, Pay pay);
+    // Whether `button` is one of the four purchase buttons; if so, which.
+    static bool IsPurchase(const std::string& button, CharacterType& kind, Pay& pay);
+    // What a press did, read off the board and the store: call `Before` just before the press
+    // and `After` right after it.
+    struct Watch {
+        std::vector<BattleObj*> board;
+        float coin = 0;
+    };
+    static Watch Before();
+    static Outcome After(const Watch& before, CharacterType kind);
 };

@@ -1,17 +1,19 @@
 #include "app/sim/SimState.h"
 
+#include "app/sim/SimButtons.h"
 #include "app/sim/SimGame.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "battle/CombatUnit.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/EnumText.h"
 #include "records/RemoteConfig.h"
+#include "screens/ProgressItem.h"
 #include "screens/UIController.h"
 #include "screens/UIResult.h"
 
@@ -40,10 +42,50 @@ std::string SimState::PhaseName() {
     return BattleManager::instance ? std::string(EnumName(BattleManager::instance->state)) : "NONE";
 }
 
-Button* SimState::ShownButton(GameObject* object) {
-    Button* button = object ? object->GetComponent<Button>() : nullptr;
-    return button && object->activeInHierarchy() && button->interactable ? button : nullptr;
+bool SimState::ResultScreenOpen() {
+    const UIResult* screen = UIController::instance ? UIController::instance->uiResult : nullptr;
+    return screen && screen->gameObject->activeInHierarchy();
 }
+
+namespace {
+std::string TextOf(const Text* text) {
+    return text ? text->text : std::string();
+}
+
+// The progress row as drawn: each marker's reached look and the icon it carries.
+Json::Value Markers(const UIController& ui) {
+    Json::Value row = Json::Value::array();
+    for (const ProgressItem* item : ui.liProgressItem) {
+        Json::Value m;
+        m["reached"] = item && item->image && item->image->enabled();
+        const bool boss = item && item->bossIcon && item->bossIcon->activeSelf();
+        const bool battle = item && item->battleIcon && item->battleIcon->activeSelf();
+        m["icon"] = boss ? Json::Value("boss") : battle ? Json::Value("battle") : Json::Value(nullptr);
+        row.push_back(std::move(m));
+    }
+    return row;
+}
+
+Json::Value ResultTexts(const UIResult& screen) {
+    Json::Value r;
+    r["win"] = screen.isWin;
+    r["coinEarn"] = screen.coinEarn;  // already paid when the screen opened
+    r["coinBonus"] = screen.coinBonus;
+    Json::Value titles = Json::Value::array();
+    for (const GameObject* title : {screen.victoryTitle, screen.defeatTitle})
+        if (title && title->activeInHierarchy())
+            titles.push_back(TextOf(title->GetComponentInChildren<Text>()));
+    r["titles"] = std::move(titles);
+    r["textCoinEarn"] = TextOf(screen.textCoinEarn);
+    r["textCoinClaim"] = TextOf(screen.textCoinClaim);
+    r["textLvComplete"] = TextOf(screen.textLvComplete);
+    r["lvCompleteShown"] = screen.textLvComplete && screen.textLvComplete->gameObject->activeInHierarchy();
+    Json::Value shown = SimButtons::Shown();
+    r["claim"] = shown["claim"];
+    r["noThanks"] = shown["noThanks"];
+    return r;
+}
+}  // namespace
 
 double SimState::Seconds() {
     return static_cast<double>(Time::frameCount) / SimGame::kFramesPerSecond;
@@ -54,7 +96,7 @@ void SimState::AddLevel(Json::Value& out) {
     const UIController& ui = *UIController::instance;
     out["phase"] = PhaseName();
     out["lv"] = bm.lv;
-    out["caption"] = ui.lv ? ui.lv->text : std::string();
+    out["caption"] = TextOf(ui.lv);
     out["coin"] = GlobalConfig::instance->GetCoin();
     out["allies"] = bm.liObjAlly.size();
     out["enemies"] = bm.liObjEnemy.size();
@@ -74,10 +116,13 @@ Json::Value SimState::Dump() {
     s["lv"] = bm.lv;
     s["storedLv"] = config.GetLv();
     s["levels"] = RemoteConfig::instance ? RemoteConfig::instance->configLvDesign.liLvData.size() : 0;
-    s["caption"] = ui.lv ? ui.lv->text : std::string();
+    s["caption"] = TextOf(ui.lv);
     s["coin"] = config.GetCoin();
     s["shownCoin"] = bm.Coin();
-    s["coinText"] = ui.textCoin ? ui.textCoin->text : std::string();
+    s["coinText"] = TextOf(ui.textCoin);
+    s["dinoPriceText"] = TextOf(ui.textDinoPrice);
+    s["charPriceText"] = TextOf(ui.textCharPrice);
+    s["progress"] = Markers(ui);
     s["coinEarn"] = bm.coinEarn;
     s["dinoPrice"] = ui.dinoPrice;
     s["charPrice"] = ui.charPrice;
@@ -91,18 +136,10 @@ Json::Value SimState::Dump() {
     s["enemies"] = std::move(enemies);
     s["savedBoard"] = PlayerPrefs::GetString(GameDefine::ally_data, "");
     s["resultScreenOpens"] = ResultScreenOpens();
-    const UIResult* screen = ui.uiResult;
-    if (screen && screen->gameObject->activeInHierarchy()) {
-        Json::Value r;
-        r["win"] = screen->isWin;
-        r["coinEarn"] = screen->coinEarn;  // already paid when the screen opened
-        r["coinBonus"] = screen->coinBonus;
-        r["claim"] = ShownButton(screen->btnClaim) != nullptr;
-        r["noThanks"] = ShownButton(screen->btnNoThanks) != nullptr;
-        s["resultScreen"] = std::move(r);
-    } else {
-        s["resultScreen"] = nullptr;
-    }
+    s["resultScreen"] = ResultScreenOpen() ? ResultTexts(*ui.uiResult) : Json::Value(nullptr);
+    s["popups"] = SimButtons::Popups();
+    s["buttons"] = SimButtons::Shown();
+    s["covered"] = SimButtons::Covered();
     Json::Value cards = Json::Value::array();
     for (const Card& card : ui.newCardsShown) {
         Json::Value c;

@@ -1,6 +1,7 @@
 // What the scenario runner reports about the running game: the whole state as one JSON object
-// (phase, result, level, balances, prices, every unit, the saved board), and whether the result
-// screen has opened. Read-only: nothing here changes the game.
+// (phase, result, level, balances, prices, every unit, the saved board, the HUD's texts and
+// buttons, the result screen, the popups), and whether the result screen has opened.
+// Read-only: nothing here changes the game.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,8 +9,6 @@
 #include "engine/Json.h"
 
 class BattleObj;
-class Button;
-class GameObject;
 
 class SimState {
 public:
@@ -22,8 +21,7 @@ public:
     // for it to grow; until the result screen exists, the HUD records each opening.
     static int32_t ResultScreenOpens();
     static std::string PhaseName();
-    // The button on `object` when the player can press it now (on screen and interactable).
-    static Button* ShownButton(GameObject* object);
+    static bool ResultScreenOpen();
     // Game seconds since the launch, counted in whole frames so the text never drifts.
     static double Seconds();
 };

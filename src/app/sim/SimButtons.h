@@ -1,0 +1,38 @@
+// Every button a scenario can press, by name, pressed as a finger presses it: a press and a
+// release at the centre of the button's rectangle on screen, queued on the pointer with a frame
+// after each, so the UI's own hit test decides what the touch reaches. A button that is hidden,
+// still growing in for longer than a second, or covered by a popup is not pressed; the error
+// says what the player sees instead.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Math.h"
+
+class Button;
+
+class SimButtons {
+public:
+    // The names, in the order the dump lists them.
+    static const std::vector<std::string>& Names();
+    static bool Known(const std::string& name);
+
+    struct Pressed {
+        Vec2 at;             // screen pixels, origin bottom-left
+        int32_t frames = 0;  // frames run, the wait for the button to grow in included
+        int32_t waited = 0;  // frames waited before the press
+    };
+    // Presses the button; throws ScriptError when the player cannot press it now.
+    static Pressed Press(const std::string& name);
+
+    // Whether each button is shown now (active, pressable, with an area on screen): name -> bool.
+    static Json::Value Shown();
+    // The shown buttons a press at their centre would not reach: name -> what covers them.
+    static Json::Value Covered();
+    // The router's popups open now, oldest first, each with its name and state.
+    static Json::Value Popups();
+    // The buttons the player can press now, by name.
+    static std::vector<std::string> Pressable();
+};
