@@ -11,15 +11,15 @@
 using namespace result_test;
 
 TEST_F(ResultTest, EachEffectPlaysItsClipOnceOnlyWhileSoundIsOn) {
-    using Play = void (SoundManager::*)();
+    using Play = void (*)(SoundManager&);
     struct Case {
         const char* clip;
         Play play;
     };
-    const Case cases[] = {{"button", &SoundManager::PlayButton},
-                          {"coin", &SoundManager::PlayCoin},
-                          {"victory", &SoundManager::PlayVictory},
-                          {"defeat", &SoundManager::PlayDefeat}};
+    const Case cases[] = {{"button", [](SoundManager& s) { s.PlayButton(); }},
+                          {"coin", [](SoundManager& s) { s.PlayCoin(); }},
+                          {"victory", [](SoundManager& s) { s.PlayVictory(); }},
+                          {"defeat", [](SoundManager& s) { s.PlayDefeat(); }}};
     BuildScreen();
     scene.sound->coinSound = BattleTestScene::Clip("coin");
     for (bool on : {true, false}) {
@@ -31,8 +31,8 @@ TEST_F(ResultTest, EachEffectPlaysItsClipOnceOnlyWhileSoundIsOn) {
             SCOPED_TRACE(std::string(c.clip) + (on ? " on" : " off"));
             RecordingAudio audio;
             Audio::ResetStats();
-            (scene.sound->*c.play)();
-            (scene.sound->*c.play)();  // one-shots overlap: both are heard
+            c.play(*scene.sound);
+            c.play(*scene.sound);  // one-shots overlap: both are heard
             EXPECT_EQ(audio.Count(c.clip), on ? 2 : 0);
             EXPECT_EQ(audio.played.size(), on ? 2u : 0u);
             EXPECT_EQ(Audio::playCount(), on ? 2 : 0) << "silent runs can still hear what played";
