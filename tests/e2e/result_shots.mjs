@@ -5,20 +5,12 @@
 // the third level with five stars chosen. Each picture must be busy and the page error-free.
 //   node tests/e2e/result_shots.mjs [--dir build/web] [--out build/shots]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {chromium} from 'playwright-core';
 
-import {decodePng, distinctColours} from './png.mjs';
-import {startServer} from './server.mjs';
+import {openPhone, shotArgs} from './phone.mjs';
+import {distinctColours} from './png.mjs';
 
-const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : def;
-};
-const dir = opt('--dir', 'build/web');
-const out = opt('--out', 'build/shots');
+const {dir, out} = shotArgs();
 const VIEWPORT = {width: 360, height: 780};
 const DPR = 2;
 
@@ -61,70 +53,46 @@ const scenes = [
   },
 ];
 
-if (!fs.existsSync(path.join(dir, 'rumblox.html'))) {
-  console.log(`FAIL web build missing: ${dir}/rumblox.html`);
-  process.exit(1);
-}
 fs.mkdirSync(out, {recursive: true});
-const {server, port} = await startServer(dir);
 let failed = 0;
 
 async function run(scene) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rumblox-result-'));
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.RUMBLOX_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'
-    ],
-    viewport: VIEWPORT,
-    deviceScaleFactor: DPR,
-    hasTouch: true,
-    isMobile: true,
-  });
-  const errors = [];
+  let phone;
   try {
-    const page = browser.pages()[0] || (await browser.newPage());
-    page.on('pageerror', (e) => errors.push(String(e)));
-    await page.addInitScript((p) => {
-      if (sessionStorage.getItem('seeded')) return;
-      for (const [k, v] of Object.entries(p)) localStorage.setItem(`rumblox:${k}`, v);
-      sessionStorage.setItem('seeded', '1');
-    }, scene.prefs);
-    await page.goto(`http://127.0.0.1:${port}/rumblox.html`);
-    const waitFrames = async (n) => {
-      const f0 = await page.evaluate(() => (window.rumblox ? window.rumblox.frames : 0));
-      await page.waitForFunction(
-          (m) => window.rumblox && window.rumblox.frames >= m, f0 + n, {timeout: 180000});
-    };
-    const shot = async (name) => {
-      const file = path.join(out, name);
-      const img = decodePng(await page.screenshot({path: file}));
-      const colours =
-          distinctColours(img, 0, Math.floor(img.height * 0.2), img.width, Math.floor(img.height * 0.8));
-      const ok = colours >= 40;
-      if (!ok) failed++;
-      console.log(`${ok ? 'ok  ' : 'FAIL'} ${file} (${colours} colours)`);
-    };
-    await waitFrames(30);
+    phone = await openPhone({dir, viewport: VIEWPORT, dpr: DPR, prefs: scene.prefs});
+  } catch (e) {
+    console.log(`FAIL ${e.message}`);
+    failed++;
+    return;
+  }
+  const {page, errors} = phone;
+  const shot = async (name) => {
+    const file = path.join(out, name);
+    const img = await phone.picture(file);
+    const colours =
+        distinctColours(img, 0, Math.floor(img.height * 0.2), img.width, Math.floor(img.height * 0.8));
+    const ok = colours >= 40;
+    if (!ok) failed++;
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${file} (${colours} colours)`);
+  };
+  try {
+    await phone.waitFrames(30);
     if (scene.fight) {
       await page.touchscreen.tap(FIGHT[0], FIGHT[1]);
       // Game time runs with the page's clock: the battle, 1.5 s to the result screen and the
       // no-thanks delay (5 s) all pass in real seconds.
-      await page.waitForTimeout(22000);
-      await waitFrames(2);
+      await page.waitForTimeout(30000);
+      await phone.waitFrames(2);
     }
     for (const name of scene.shots || []) await shot(name);
     for (const [point, name] of scene.taps || []) {
       await page.touchscreen.tap(point[0], point[1]);
       await page.waitForTimeout(900);
-      await waitFrames(3);
+      await phone.waitFrames(3);
       await shot(name);
     }
   } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await phone.close();
   }
   if (errors.length) {
     failed++;
@@ -132,9 +100,5 @@ async function run(scene) {
   }
 }
 
-try {
-  for (const scene of scenes) await run(scene);
-} finally {
-  server.close();
-}
+for (const scene of scenes) await run(scene);
 process.exit(failed === 0 ? 0 : 1);
