@@ -11,15 +11,25 @@
 using namespace result_test;
 
 TEST_F(ResultTest, EachEffectPlaysItsClipOnceOnlyWhileSoundIsOn) {
-    using Play = void (*)(SoundManager&);
-    struct Case {
-        const char* clip;
-        Play play;
+    // A switch rather than function pointers: g++ 12's UBSan checks a call through a function
+    // pointer made inside a fixture's test body as if the callee's address were the fixture.
+    const char* const cases[] = {"button", "coin", "victory", "defeat"};
+    auto play = [](SoundManager& s, int i) {
+        switch (i) {
+            case 0:
+                s.PlayButton();
+                break;
+            case 1:
+                s.PlayCoin();
+                break;
+            case 2:
+                s.PlayVictory();
+                break;
+            default:
+                s.PlayDefeat();
+                break;
+        }
     };
-    const Case cases[] = {{"button", [](SoundManager& s) { s.PlayButton(); }},
-                          {"coin", [](SoundManager& s) { s.PlayCoin(); }},
-                          {"victory", [](SoundManager& s) { s.PlayVictory(); }},
-                          {"defeat", [](SoundManager& s) { s.PlayDefeat(); }}};
     BuildScreen();
     scene.sound->coinSound = BattleTestScene::Clip("coin");
     for (bool on : {true, false}) {
@@ -27,17 +37,18 @@ TEST_F(ResultTest, EachEffectPlaysItsClipOnceOnlyWhileSoundIsOn) {
             scene.gc->TurnOnSound();
         else
             scene.gc->TurnOffSound();
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.clip) + (on ? " on" : " off"));
+        for (int i = 0; i < 4; ++i) {
+            const char* clip = cases[i];
+            SCOPED_TRACE(std::string(clip) + (on ? " on" : " off"));
             RecordingAudio audio;
             Audio::ResetStats();
-            c.play(*scene.sound);
-            c.play(*scene.sound);  // one-shots overlap: both are heard
-            EXPECT_EQ(audio.Count(c.clip), on ? 2 : 0);
+            play(*scene.sound, i);
+            play(*scene.sound, i);  // one-shots overlap: both are heard
+            EXPECT_EQ(audio.Count(clip), on ? 2 : 0);
             EXPECT_EQ(audio.played.size(), on ? 2u : 0u);
             EXPECT_EQ(Audio::playCount(), on ? 2 : 0) << "silent runs can still hear what played";
             if (on) {
-                EXPECT_EQ(Audio::lastClip(), c.clip);
+                EXPECT_EQ(Audio::lastClip(), clip);
             }
         }
     }
