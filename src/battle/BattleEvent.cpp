@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/ObjectPool.h"
+#include "engine/ui/EventSystem.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/RemoteConfig.h"
@@ -42,6 +43,12 @@ Vec3 BattleEvent::DropBoardPoint() const {
 void BattleEvent::GameInput() {
     BattleManager* bm = BattleManager::instance;
     if (!bm) return;
+    // A press the UI took (a HUD button, a popup over the board) is no touch on the board: it
+    // lifts nothing, and the unit of an earlier drag is not dragged along.
+    if (Input::GetMouseButtonDown(0) && EventSystem::IsPointerOverUI()) {
+        currBObj = nullptr;
+        return;
+    }
     // The board point only matters while the pointer is down: idle frames skip the ray cast.
     const bool pressed = Input::GetMouseButtonDown(0);
     const Vec3 p = pressed || (Input::GetMouseButton(0) && currBObj) ? PointerBoardPoint() : Vec3::Zero();
