@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/Util.h"
 #include "sim_test_util.h"
 
 namespace {
@@ -47,6 +48,50 @@ bool HasUnit(const Json::Value& units, const std::string& kind, int lv, int slot
     for (const Json::Value& u : units)
         if (u["kind"] == kind && u["lv"] == lv && u["slot"] == slot) return true;
     return false;
+}
+
+std::string ReadExample(const std::string& name) {
+    std::ifstream file(std::string(RUMBLOX_SOURCE_DIR) + "/examples/" + name);
+    EXPECT_TRUE(file) << name;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A JSON value written in a test.
+Json::Value J(const std::string& text) {
+    std::string error;
+    std::optional<Json::Value> v = Json::Parse(text, error);
+    EXPECT_TRUE(v) << error << " in " << text;
+    return v ? *v : Json::Value();
+}
+
+// Every member of `want` has the same value in `got`; objects are compared member by member
+// (arrays element by element), so `want` names only what a case is about.
+::testing::AssertionResult Holds(const Json::Value& got, const Json::Value& want,
+                                 const std::string& at = "") {
+    if (want.is_object()) {
+        if (!got.is_object())
+            return ::testing::AssertionFailure() << at << " is " << got.dump() << ", not an object";
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            auto found = got.find(it.key());
+            if (found == got.end())
+                return ::testing::AssertionFailure() << at << "." << it.key() << " is missing";
+            if (auto r = Holds(*found, it.value(), at + "." + it.key()); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (want.is_array()) {
+        if (!got.is_array() || got.size() != want.size())
+            return ::testing::AssertionFailure()
+                   << at << " is " << got.dump() << ", not like " << want.dump();
+        for (size_t i = 0; i < want.size(); ++i)
+            if (auto r = Holds(got[i], want[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    if (got != want)
+        return ::testing::AssertionFailure() << at << " is " << got.dump() << ", not " << want.dump();
+    return ::testing::AssertionSuccess();
 }
 
 TEST(SimRunner, ScriptedLevelBuysMergesFightsAndReachesTheResultScreen) {
@@ -124,6 +169,11 @@ TEST(SimRunner, SameSeedAndScriptGiveTheSameOutputByteForByte) {
     SimRun second = RunSim(dir, script, /*viaStdin=*/true);
     ASSERT_FALSE(first.out.empty());
     EXPECT_EQ(first.out, second.out);
+    // Three levels of presses through the pointer, popups opening and closing included.
+    const std::string three = ReadExample("three_levels.jsonl");
+    SimRun a = RunSim(dir, three), b = RunSim(dir, three);
+    ASSERT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
 
     // A second launch in the same process starts over: its lines repeat the first run's.
     SimRun twice = RunSim(dir, script + script);
@@ -345,17 +395,243 @@ TEST(SimRunner, ABalanceBelowThePriceBuysForAnAdvertisementOnly) {
 
 // The scripts under examples/ are what the README points people to: every line must still run.
 TEST(SimRunner, TheExampleScriptsRunToTheirResultScreens) {
-    for (const char* name : {"first_level.jsonl", "second_level.jsonl"}) {
+    const std::vector<std::pair<std::string, int>> scripts = {
+        {"first_level.jsonl", 1}, {"second_level.jsonl", 1}, {"three_levels.jsonl", 3}};
+    for (const auto& [name, opens] : scripts) {
         TempDir dir;
-        std::ifstream file(std::string(RUMBLOX_SOURCE_DIR) + "/examples/" + name);
-        ASSERT_TRUE(file) << name;
-        std::stringstream text;
-        text << file.rdbuf();
-        SimRun run = RunSim(dir, text.str());
+        SimRun run = RunSim(dir, ReadExample(name));
         EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.out;
         ASSERT_FALSE(run.lines.empty()) << name;
-        EXPECT_EQ(run.lines.back()["resultScreenOpens"], 1) << name;
+        EXPECT_EQ(run.lines.back()["resultScreenOpens"], opens) << name;
     }
+}
+
+// From a fresh install, three levels won and declined in a row: each dump shows the next level
+// laid out with more coins, prices that caught up with them, and the shop the level allows.
+TEST(SimRunner, ThreeLevelsFromAFreshInstallEachPayAndRaiseThePrices) {
+    TempDir dir;
+    SimRun run = RunSim(dir, ReadExample("three_levels.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::vector<Json::Value> dumps;
+    for (const Json::Value& l : run.lines)
+        if (l["action"] == "dump") dumps.push_back(l);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    float coin = 0, price = 0;
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        const Json::Value& d = dumps[i];
+        EXPECT_EQ(d["storedLv"], i + 1) << d.dump();
+        EXPECT_EQ(d["phase"], "PREPARE");
+        EXPECT_GT(d["coin"].get<float>(), coin) << d.dump();
+        EXPECT_GT(d["dinoPrice"].get<float>(), price) << d.dump();
+        EXPECT_TRUE(d["resultScreen"].is_null()) << d.dump();
+        EXPECT_TRUE(d["buttons"]["fight"].get<bool>());
+        coin = d["coin"].get<float>();
+        price = d["dinoPrice"].get<float>();
+    }
+    // The second level sells dinosaurs only; the third opens the rate popup over the HUD.
+    EXPECT_FALSE(dumps[0]["buttons"]["buyCharCoin"].get<bool>());
+    EXPECT_TRUE(dumps[0]["buttons"]["buyDinoCoin"].get<bool>());
+    ASSERT_EQ(dumps[1]["popups"].size(), 1u);
+    EXPECT_EQ(dumps[1]["popups"][0]["name"], "rate");
+    EXPECT_EQ(dumps[1]["covered"]["fight"], "the rate popup");
+    EXPECT_TRUE(dumps[2]["popups"].empty());
+    // The presses on the rate popup, over the board, left the merged dinosaur where it stood.
+    EXPECT_TRUE(HasUnit(dumps[2]["allies"], "DINOSAUR", 2, 7)) << dumps[2]["allies"].dump();
+}
+
+// Each named button through the pointer, in one running game: a press that reaches its button
+// does what that button does; one the player cannot make says what covers or hides the button.
+TEST(SimRunner, PressesReachTheNamedButtonsOrSayWhatThePlayerSees) {
+    struct Case {
+        std::string line;
+        std::string error;  // part of the reason; empty: the line succeeds
+        std::string want;   // members of the output line (JSON), checked when it succeeds
+    };
+    // Played in this order after the launch: a returning player on the third level, with the
+    // rate popup opening over the HUD.
+    const std::vector<Case> cases = {
+        {R"({"action":"press","button":"fight"})", "the fight button is covered by the rate popup; waited ",
+         ""},
+        {R"({"action":"press","button":"settingsClose"})",
+         "the settings popup's close button is not on screen (the settings popup is not open)", ""},
+        {R"({"action":"press","button":"claim"})",
+         "the claim button is not on screen (the result screen is not open)", ""},
+        {R"({"action":"press","button":"star5"})", "", R"({"popups":[{"name":"rate","stars":5}]})"},
+        {R"({"action":"press","button":"star2"})", "", R"({"popups":[{"name":"rate","stars":2}]})"},
+        // Two stars open no store page; the popup shrinks away.
+        {R"({"action":"press","button":"submit"})", "", R"({"popups":[{"name":"rate","stars":2}]})"},
+        {R"({"action":"press","button":"rateClose"})",
+         "the rate popup's close button is not on screen (the rate popup is not open)", ""},
+        {R"({"action":"press","button":"settings"})", "", R"({"popups":[{"name":"settings","sound":true}]})"},
+        {R"({"action":"press","button":"sound"})", "", R"({"popups":[{"name":"settings","sound":false}]})"},
+        {R"({"action":"press","button":"buyDinoCoin"})",
+         "the dinosaur coin button is covered by the settings popup", ""},
+        {R"({"action":"press","button":"sound"})", "", R"({"popups":[{"name":"settings","sound":true}]})"},
+        {R"({"action":"press","button":"settingsClose"})", "", R"({"phase":"PREPARE"})"},
+        {R"({"action":"press","button":"buyDinoCoin"})", "", R"({"bought":true,"popups":[]})"},
+        {R"({"action":"press","button":"buyDinoAds"})",
+         "the dinosaur advertisement button is not on screen (phase PREPARE, level index 2, balance 584", ""},
+        {R"({"action":"press","button":"cards"})", "", R"({"phase":"PREPARE","popups":[]})"},
+        {R"({"action":"press","button":"noThanks"})",
+         "the no-thanks button is not on screen (the result screen is not open)", ""},
+        {R"({"action":"press","button":"fight"})", "", R"({"phase":"BATTLE","resultScreenOpen":false})"},
+        {R"({"action":"press","button":"buyCharCoin"})",
+         "the character coin button is not on screen (phase BATTLE", ""},
+        {R"({"action":"press","button":"cards"})", "the card button is not on screen (phase BATTLE)", ""},
+        {R"({"action":"press","button":"settings"})", "",
+         R"({"phase":"BATTLE","popups":[{"name":"settings"}]})"},
+        {R"({"action":"press","button":"settingsClose"})", "", R"({"phase":"BATTLE"})"},
+        {R"({"action":"run","until":"result"})", "", R"({"result":"WIN"})"},
+        {R"({"action":"press","button":"noThanks"})",
+         "the no-thanks button is not on screen yet (it shows 5.0 s after the result screen opens)", ""},
+        {R"({"action":"press","button":"settings"})", "the settings button is covered by the result screen",
+         ""},
+        {R"({"action":"press","button":"claim"})", "", R"({"phase":"END","resultScreenOpen":true})"},
+        {R"({"action":"press","button":"claim"})",
+         "the claim button is not on screen (the bonus is being paid)", ""},
+        {R"({"action":"run","seconds":2})", "", R"({"phase":"PREPARE"})"},
+        {R"({"action":"dump"})", "", R"({"storedLv":3,"popups":[],"resultScreen":null})"},
+        {R"({"action":"press","button":"bogus"})",
+         "no button is called \"bogus\" (buttons: fight, buyDinoCoin", ""},
+        {R"({"action":"press"})", "missing member \"button\"", ""},
+        {R"({"action":"press","button":5})", "\"button\" must be a text", ""},
+        {R"({"action":"press","button":"fight","twice":true})", "unknown member \"twice\"", ""},
+    };
+    std::vector<std::string> lines = {R"({"action":"launch","levelDesign":)" + kDesign +
+                                      R"(,"prefs":{"is_first_opened":1,"lv":2,"coin":1000,"AllyData":)"
+                                      R"({"liAOData":[{"type":"DINOSAUR","lv":2,"posIndex":5}]}}})"};
+    for (const Case& c : cases) lines.push_back(c.line);
+    TempDir dir;
+    SimRun run = RunSim(dir, Script(lines));
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), lines.size()) << run.out;
+    EXPECT_EQ(run.Line(1)["popups"], J(R"([{"name":"rate","stars":0}])"));
+    const std::string covered = run.Line(2).value("error", std::string());
+    EXPECT_NE(covered.find("; the player can press: star1, star2, star3, star4, star5, submit, rateClose"),
+              std::string::npos)
+        << covered;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Json::Value& l = run.Line(static_cast<int>(i) + 2);
+        if (!cases[i].error.empty()) {
+            EXPECT_FALSE(l["ok"].get<bool>()) << cases[i].line << " -> " << l.dump();
+            EXPECT_NE(l.value("error", std::string()).find(cases[i].error), std::string::npos)
+                << cases[i].line << " -> " << l.dump();
+            continue;
+        }
+        EXPECT_TRUE(l["ok"].get<bool>()) << cases[i].line << " -> " << l.dump();
+        EXPECT_TRUE(Holds(l, J(cases[i].want))) << cases[i].line << " -> " << l.dump();
+        EXPECT_FALSE(l.contains("opened")) << "no store page for fewer than five stars: " << l.dump();
+    }
+}
+
+// The popups lie over the board: a press the UI takes must not lift the unit behind it, nor drop
+// it on another slot when the finger comes up.
+TEST(SimRunner, PressesOnPopupsLeaveTheBoardBehindThemAlone) {
+    // The middle row holds units, the rows either side are free to drop them on.
+    std::string board;
+    for (int slot = 5; slot < 10; ++slot)
+        board += std::string(board.empty() ? "" : ",") + R"({"type":")" +
+                 (slot % 2 ? "DINOSAUR" : "CHARACTER") + R"(","lv":)" + std::to_string(1 + slot % 4) +
+                 R"(,"posIndex":)" + std::to_string(slot) + "}";
+    std::vector<std::string> lines = {
+        R"({"action":"launch","prefs":{"is_first_opened":1,"lv":2,"coin":0,"AllyData":{"liAOData":[)" +
+            board + "]}}}",
+        R"({"action":"dump"})"};
+    for (const char* button : {"star1", "star2", "star3", "star4", "star5", "star1", "submit", "settings",
+                               "sound", "sound", "settingsClose"})
+        lines.push_back(R"({"action":"press","button":")" + std::string(button) + R"("})");
+    lines.push_back(R"({"action":"dump"})");
+    TempDir dir;
+    SimRun run = RunSim(dir, Script(lines));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json::Value& before = run.Line(2);
+    const Json::Value& after = run.Line(static_cast<int>(lines.size()));
+    EXPECT_EQ(before["allies"].size(), 5u);
+    EXPECT_EQ(after["allies"], before["allies"]);
+    EXPECT_EQ(after["savedBoard"], before["savedBoard"]);
+}
+
+// Five stars and submit open the game's store page once; nothing opens headless, the line says it.
+TEST(SimRunner, FiveStarsSubmittedNameTheStorePage) {
+    TempDir dir;
+    SimRun run = RunSim(
+        dir, Script({R"({"action":"launch","prefs":{"is_first_opened":1,"lv":2}})",
+                     R"({"action":"press","button":"star5"})", R"({"action":"press","button":"submit"})"}));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_EQ(run.Line(3)["opened"].size(), 1u) << run.out;
+    const std::string url = run.Line(3)["opened"][0].get<std::string>();
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_NE(url.find("/store/apps/details?id="), std::string::npos) << url;
+    EXPECT_FALSE(run.Line(2).contains("opened"));
+}
+
+// The dump as the player would read the screen: which buttons show, the HUD's words and the
+// progress row, the result screen's titles and amounts after a win and after a loss.
+TEST(SimRunner, TheDumpShowsTheHudTextsAndTheResultScreen) {
+    // The three levels carry a battle icon, a boss icon and none.
+    const std::string design =
+        R"({"liLvData":[)"
+        R"({"lv":1,"lvInfo":1,"liAOData":[],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}]},)"
+        R"({"lv":2,"lvInfo":2,"liAOData":[],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}]},)"
+        R"({"lv":3,"lvInfo":0,"liAOData":[],"liEOData":[{"type":"CHARACTER","lv":1,"posIndex":7}]}]})";
+    auto launch = [&design](int lv, const std::string& board) {
+        return R"({"action":"launch","levelDesign":)" + design + R"(,"prefs":{"is_first_opened":1,"lv":)" +
+               std::to_string(lv) + R"(,"coin":1000,"AllyData":{"liAOData":[)" + board + "]}}}";
+    };
+    const std::string dino = R"({"type":"DINOSAUR","lv":3,"posIndex":2})";
+    TempDir dir;
+    SimRun run =
+        RunSim(dir, Script({launch(1, dino), R"({"action":"dump"})", R"({"action":"press","button":"fight"})",
+                            R"({"action":"run","until":"result"})", R"({"action":"run","seconds":1})",
+                            R"({"action":"dump"})", launch(1, ""), R"({"action":"press","button":"fight"})",
+                            R"({"action":"run","until":"result"})", R"({"action":"run","seconds":6})",
+                            R"({"action":"dump"})", launch(13, dino), R"({"action":"dump"})"}));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+
+    // The second level in preparation: it sells dinosaurs only, and 1000 coins cover the price.
+    const Json::Value& prepare = run.Line(2);
+    EXPECT_TRUE(Holds(prepare, J(R"({"buttons":{"fight":true,"buyDinoCoin":true,"buyDinoAds":false,
+        "buyCharCoin":false,"buyCharAds":false,"cards":true,"settings":true,"claim":false,"noThanks":false,
+        "sound":false,"settingsClose":false,"star1":false,"submit":false,"rateClose":false},
+        "covered":{},"popups":[],"resultScreen":null,"caption":"LEVEL 2","coinText":"1000"})")));
+    EXPECT_EQ(prepare["buttons"].size(), 18u);
+    EXPECT_EQ(prepare["dinoPriceText"], Util::ConvertNumber(prepare["dinoPrice"].get<float>()));
+    EXPECT_EQ(prepare["charPriceText"], Util::ConvertNumber(prepare["charPrice"].get<float>()));
+    ASSERT_EQ(prepare["progress"].size(), 10u);
+    EXPECT_EQ(prepare["progress"][0], J(R"({"reached":true,"icon":"battle"})"));
+    EXPECT_EQ(prepare["progress"][1], J(R"({"reached":true,"icon":"boss"})"));
+    for (size_t i = 2; i < 10; ++i)
+        EXPECT_EQ(prepare["progress"][i], J(R"({"reached":false,"icon":null})")) << i;
+
+    // A win a second after the result screen opened: only the claim shows, over the whole HUD.
+    const Json::Value& won = run.Line(6);
+    ASSERT_TRUE(won["resultScreen"].is_object()) << won.dump();
+    const Json::Value& r = won["resultScreen"];
+    EXPECT_EQ(r["titles"], J(R"(["VICTORY!"])"));
+    EXPECT_EQ(r["textCoinEarn"], Util::ConvertNumber(r["coinEarn"].get<float>()));
+    EXPECT_EQ(r["textCoinClaim"], Util::ConvertNumber(r["coinBonus"].get<float>()));
+    EXPECT_GT(r["coinBonus"].get<float>(), 0) << "the arrow has been over a segment";
+    EXPECT_EQ(r["textLvComplete"], "Level Completed Bonus x10");
+    EXPECT_TRUE(r["lvCompleteShown"].get<bool>());
+    EXPECT_TRUE(Holds(won, J(R"({"buttons":{"claim":true,"noThanks":false,"fight":false,
+        "settings":true},"covered":{"settings":"the result screen"}})")))
+        << won.dump();
+
+    // A loss (an empty board) six seconds on: the defeat title, no "Level Completed" line (its
+    // text set all the same), and the no-thanks button beside the claim.
+    const Json::Value& lost = run.Line(11);
+    ASSERT_TRUE(lost["resultScreen"].is_object()) << lost.dump();
+    EXPECT_EQ(lost["resultScreen"]["titles"], J(R"(["DEFEAT"])"));
+    EXPECT_FALSE(lost["resultScreen"]["lvCompleteShown"].get<bool>());
+    EXPECT_EQ(lost["resultScreen"]["textLvComplete"], "Level Completed Bonus x10");
+    EXPECT_TRUE(Holds(lost, J(R"({"buttons":{"claim":true,"noThanks":true}})"))) << lost.dump();
+
+    // Stored level 13 of a three-level design: the row shows levels 10 to 19, none designed.
+    const Json::Value& beyond = run.Line(13);
+    ASSERT_EQ(beyond["progress"].size(), 10u);
+    for (const Json::Value& marker : beyond["progress"])
+        EXPECT_EQ(marker, J(R"({"reached":false,"icon":null})")) << beyond["progress"].dump();
+    EXPECT_EQ(beyond["storedLv"], 13);
 }
 
 }  // namespace

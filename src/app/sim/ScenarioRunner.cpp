@@ -15,6 +15,8 @@
 #include "app/sim/SimState.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/Time.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
@@ -273,9 +275,21 @@ void ScenarioRunner::Press(const SimArgs& args, Json::Value& out) {
     SimShop::Pay pay = SimShop::Pay::COINS;
     const bool purchase = SimShop::IsPurchase(name, kind, pay);
     const SimShop::Watch before = purchase ? SimShop::Before() : SimShop::Watch{};
+    // Nothing is opened headless; the line says which address a press would have opened.
+    struct Opener {
+        std::vector<std::string> urls;
+        Opener() {
+            Application::SetOpenUrlHandler([this](const std::string& url) {
+                urls.push_back(url);
+                Debug::Log("Application: open address " + url);
+            });
+        }
+        ~Opener() { Application::SetOpenUrlHandler(nullptr); }
+    } opener;
     const SimButtons::Pressed pressed = SimButtons::Press(name);
     out["button"] = name;
     AddPress(pressed, out);
+    if (!opener.urls.empty()) out["opened"] = opener.urls;
     if (purchase) AddPurchase(SimShop::After(before, kind), out);
     AddAfterPress(out);
 }

@@ -1,6 +1,7 @@
 #include "app/sim/SimButtons.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimGame.h"
@@ -22,7 +23,8 @@
 #include "screens/UIResult.h"
 
 namespace {
-// A popup grows in over 0.3 s and a HUD button swells for 0.45 s; a second covers both.
+// Popups open and close in 0.3 s, the result screen in 0.25 s, a HUD button swells for
+// 0.45 s: a second covers them all.
 constexpr int32_t kGrowFrames = SimGame::kFramesPerSecond;
 
 std::string Amount(float v) {
@@ -208,6 +210,18 @@ std::string CoveredBy(const Sight& s) {
     return Json::Dump(Json::Value(hit->gameObject->name));
 }
 
+// A screen or popup of the HUD canvas opening or closing: it scales from or to nothing (the
+// settings popup flies at the same time), and a player waits for it to come to rest.
+bool ScreensMoving() {
+    for (const Transform* child : Ui()->transform()->children()) {
+        const Vec3 scale = child->localScale;
+        if (child->gameObject->activeInHierarchy() &&
+            (std::fabs(scale.x - 1) > 1e-3f || std::fabs(scale.y - 1) > 1e-3f))
+            return true;
+    }
+    return false;
+}
+
 std::string Sees() {
     std::string list;
     for (const std::string& name : SimButtons::Pressable()) list += (list.empty() ? "" : ", ") + name;
@@ -242,14 +256,15 @@ SimButtons::Pressed SimButtons::Press(const std::string& name) {
     if (!entry) throw ScriptError("no button is called " + Json::Dump(Json::Value(name)));
     Pressed pressed;
     Sight s = Look(*entry);
-    // A button still growing in is pressed once it has its size, as a player waits for it.
-    while (s.active && !s.opened() && pressed.waited < kGrowFrames) {
+    // A player waits for a button to grow in and for the screens to come to rest before
+    // pressing; a button that stays hidden is not waited for.
+    while (s.active && (!s.opened() || ScreensMoving()) && pressed.waited < kGrowFrames) {
         SimGame::Frames(1);
         ++pressed.waited;
         s = Look(*entry);
     }
-    const std::string waited = pressed.waited > 0 ? " (after " + std::to_string(pressed.waited) +
-                                                        " frames waiting for it to grow in)"
+    const std::string waited = pressed.waited > 0 ? "; waited " + std::to_string(pressed.waited) +
+                                                        " frames for the screens to settle"
                                                   : "";
     if (!s.active) throw ScriptError(entry->what + entry->hidden() + waited + Sees());
     if (!s.opened()) throw ScriptError(entry->what + " is still not at its full size" + waited + Sees());
@@ -260,11 +275,18 @@ SimButtons::Pressed SimButtons::Press(const std::string& name) {
     pressed.at = s.centre;
     Input::QueuePointer(Input::EventType::Down, s.centre.x, s.centre.y);
     SimGame::Frames(1);
-    const bool reached = EventSystem::pressedButton() == s.button;
+    // The hit test ran before this frame's own work; the frame may still have changed the screen.
+    const Button* took = EventSystem::pressedButton();
+    std::string instead;
+    if (took != s.button) {
+        instead = "nothing that takes a press";
+        for (const Entry& e : Table())
+            if (took && Look(e).button == took) instead = e.what;
+    }
     Input::QueuePointer(Input::EventType::Up, s.centre.x, s.centre.y);
     SimGame::Frames(1);
     pressed.frames = pressed.waited + 2;
-    if (!reached) throw ScriptError("the press on " + entry->what + " did not reach it");
+    if (!instead.empty()) throw ScriptError("the press meant for " + entry->what + " went to " + instead);
     return pressed;
 }
 

@@ -100,6 +100,7 @@ void SimState::AddLevel(Json::Value& out) {
     out["coin"] = GlobalConfig::instance->GetCoin();
     out["allies"] = bm.liObjAlly.size();
     out["enemies"] = bm.liObjEnemy.size();
+    out["popups"] = SimButtons::Popups();
 }
 
 Json::Value SimState::Dump() {

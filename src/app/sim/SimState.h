@@ -13,7 +13,8 @@ class BattleObj;
 class SimState {
 public:
     static Json::Value Dump();
-    // The level laid out, in short: phase, level index, caption, stored balance, unit counts.
+    // The level laid out, in short: phase, level index, caption, stored balance, unit counts and
+    // the popups it opened.
     static void AddLevel(Json::Value& out);
     // One unit as the dump lists it: kind, level, slot, hp (and at creation), alive.
     static Json::Value Unit(const BattleObj& unit);
