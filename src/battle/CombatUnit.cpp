@@ -65,6 +65,9 @@ void CombatUnit::Die() {
 void CombatUnit::TurnModel(Vec3 toward) {
     if (!anim) return;
     Transform* model = anim->transform();
-    Vec3 dir = Vec3::RotateTowards(model->forward(), toward, kTurnSpeed * Time::deltaTime, 0);
+    const Vec3 forward = model->forward();
+    Vec3 dir = Vec3::RotateTowards(forward, toward, kTurnSpeed * Time::deltaTime, 0);
+    // Already facing that way (a shooter whose target stands still): nothing to turn.
+    if (Vec3::Dot(dir, forward) >= 1 - 1e-7f) return;
     model->SetRotation(Quat::LookRotation(dir));
 }

@@ -1,5 +1,6 @@
 #include "content/FloatingCoinLabel.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectPool.h"
 #include "engine/Time.h"
@@ -15,6 +16,12 @@ Routine FloatingCoinLabel::CFloat() {
     // The battle places, parents and scales the label after handing it out: start moving
     // from where it has been put.
     co_await NextFrame{};
+    if (Application::isBatchMode) {
+        // Tools that never draw only need the label back in its pool at the same moment.
+        co_await Seconds{riseTime + fadeTime};
+        ObjectPool::Despawn(gameObject);
+        co_return;
+    }
     Transform* t = transform();
     const Vec3 from = t->position();
     float age = 0;

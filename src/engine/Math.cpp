@@ -7,17 +7,26 @@ Vec3 Vec3::RotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxM
     if (lc < 1e-6f || lt < 1e-6f) return target;
     Vec3 a = current / lc, b = target / lt;
     float dot = std::clamp(Dot(a, b), -1.0f, 1.0f);
-    float angle = std::acos(dot);
     float len = lc + std::clamp(lt - lc, -maxMagnitude, maxMagnitude);
-    if (angle <= maxRadians || angle < 1e-6f) return b * len;
-    Vec3 axis = Cross(a, b);
-    if (axis.SqrLength() < 1e-12f) {
-        // Opposite directions: any perpendicular axis will do; prefer turning about up.
-        axis = std::fabs(a.y) < 0.99f ? Cross(a, Vec3::Up()) : Cross(a, Vec3::Right());
+    if (dot >= 1 - 1e-7f) return b * len;  // already there
+    if (maxRadians < 0) maxRadians = 0;
+    // Turners call this every physics step with the same step angle: keep its cosine and sine.
+    static float cachedStep = -1, cosStep = 1, sinStep = 0;
+    if (maxRadians != cachedStep) {
+        cachedStep = maxRadians;
+        cosStep = maxRadians >= kPi ? -1.0f : std::cos(maxRadians);
+        sinStep = maxRadians >= kPi ? 0.0f : std::sin(maxRadians);
     }
-    axis = axis.Normalized();
-    Quat q = Quat::AngleAxis(maxRadians * kRad2Deg, axis);
-    return (q * a) * len;
+    if (dot >= cosStep) return b * len;  // within one step: arrive
+    // Turn by the step angle in the plane of the two directions.
+    Vec3 perp = b - a * dot;
+    if (perp.SqrLength() < 1e-12f) {
+        // Opposite directions: any perpendicular will do; prefer turning about up.
+        Vec3 axis = std::fabs(a.y) < 0.99f ? Cross(a, Vec3::Up()) : Cross(a, Vec3::Right());
+        perp = Cross(axis, a);
+    }
+    perp = perp.Normalized();
+    return (a * cosStep + perp * sinStep) * len;
 }
 
 Quat Quat::AngleAxis(float deg, Vec3 axis) {
