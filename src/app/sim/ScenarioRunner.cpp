@@ -78,15 +78,34 @@ Actions (members other than those listed are errors):
       keys take the JSON type, or say it: {"int": 1}, {"float": 2.5}, {"text": "..."}.
       A store without "is_first_opened": 1 is a first launch, which adds the starting coins.
       Every member is optional. A level design the game rejects still launches (with the
-      packed design) but the line fails. Prints the level laid out and the unit counts.
+      packed design) but the line fails. Prints the level laid out, the unit counts and the
+      popups the level opened (the rate popup, from the level index LvShowRate on, 2 by
+      default, until it has been shown once).
+
+  {"action": "press", "button": "fight"}
+      Presses a button as a finger does: the pointer goes down and up at the centre of the
+      button's rectangle on screen, a frame after each, and the UI's own hit test decides what
+      it reaches. First it waits (at most 1 s) while the button or a screen or popup of the
+      HUD is still opening or closing, as a player waits for it to settle. The line fails,
+      saying what the player sees and which buttons they can press, when the button is hidden,
+      outside the screen or covered (by the rate popup, say). Buttons:
+        HUD          fight, buyDinoCoin, buyDinoAds, buyCharCoin, buyCharAds, cards, settings
+        result       claim, noThanks
+        settings     sound (the switch), settingsClose
+        rate         star1 ... star5, submit, rateClose
+      Advertisements count as watched, and nothing is opened headless: an address a press
+      would open is printed as "opened". Prints the press point ("at", pixels from the bottom
+      left), the frames run ("waited" of them before the press), the phase, stored and shown
+      balance, the open popups and whether the result screen is open; a purchase also prints
+      what "buy" prints.
 
   {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
-      Presses a purchase button of the HUD: "kind" DINOSAUR or CHARACTER, "for" "coins"
-      (default) or "ad" (the advertisement counts as watched). Fails when that button is not
-      on screen, as the HUD decides: each kind shows its coin button while the balance covers
-      the price and its advertisement button otherwise, only during the preparation, and some
-      levels hide a kind. On a full board nothing is bought ("bought": false). Prints the slot,
-      the price paid, the balance and the kind's next price.
+      Presses a purchase button of the HUD, as "press" does: "kind" DINOSAUR or CHARACTER,
+      "for" "coins" (default) or "ad" (the advertisement counts as watched). Fails when that
+      button is not on screen, as the HUD decides: each kind shows its coin button while the
+      balance covers the price and its advertisement button otherwise, only during the
+      preparation, and some levels hide a kind. On a full board nothing is bought ("bought":
+      false). Prints the slot, the price paid, the balance and the kind's next price.
 
   {"action": "drag", "from": 11, "to": 12, "moves": 6, "aim": "unit"}
       Drags the ally on slot "from" (0-14) to slot "to" through the pointer: press on the
@@ -97,8 +116,8 @@ Actions (members other than those listed are errors):
       unit ended on and that unit.
 
   {"action": "fight"}
-      Presses the fight button (only on screen during the preparation). Prints the phase and
-      the living allies and enemies.
+      Presses the fight button, as "press" does (on screen during the preparation only).
+      Prints the phase and the living allies and enemies.
 
   {"action": "run", "seconds": 5}
   {"action": "run", "until": "result", "maxSeconds": 300}
@@ -107,17 +126,24 @@ Actions (members other than those listed are errors):
       comes first). Prints the frames and seconds run, the phase, result and coins.
 
   {"action": "result", "press": "claim"}
-      Presses a button of the open result screen: "claim" (the bonus under the arrow, for an
-      advertisement that counts as watched) or "nothanks" (shown some seconds after the screen
-      opens: run first). Waits until the next level (after a win) or the same one (after a
-      loss) is laid out, at most 10 s. Prints the bonus, the balance and the level laid out.
+      Presses a button of the open result screen, as "press" does: "claim" (the bonus under
+      the arrow, for an advertisement that counts as watched) or "nothanks" (shown some
+      seconds after the screen opens: run first). Then waits until the next level (after a
+      win) or the same one (after a loss) is laid out, at most 10 s. Prints the bonus, the
+      balance, the level laid out and the popups it opened.
 
   {"action": "dump"}
       Prints the state: phase, result (while the battle is over), level index and caption,
-      stored and shown balance, coinEarn, offered and stored prices, attack price, every ally
-      and enemy (kind, lv, slot, hp, maxHp, atk, alive) in creation order, the saved board
-      text, how often the result screen opened and what it shows, the new-card popups and the
-      game time.
+      stored and shown balance, the HUD's coin text and price labels, the progress row (each
+      marker "reached" and its "icon": "battle", "boss" or null), coinEarn, offered and stored
+      prices, attack price, every ally and enemy (kind, lv, slot, hp, maxHp, atk, alive) in
+      creation order, the saved board text, how often the result screen opened and, while it
+      is open, what it shows (win, coinEarn paid, coinBonus under the arrow, the titles shown,
+      textCoinEarn, textCoinClaim, textLvComplete and lvCompleteShown, claim and noThanks),
+      the open popups, oldest first, until their closing ends (settings with its sound
+      state, rate with its stars), "buttons" (every button name above: shown on screen or
+      not), "covered" (the shown ones a press would not reach, and what covers them), the
+      new-card popups and the game time.
 
 The first action must be a launch; a later launch starts over.
 )";
