@@ -114,6 +114,27 @@ TEST_F(ResultTest, OnlyFiveStarsOpenTheStorePageAndSubmitAlwaysCloses) {
     }
 }
 
+// The popup takes a moment to shrink away: taps on it meanwhile open the store no second time.
+TEST_F(ResultTest, TapsWhileThePopupClosesDoNothingMore) {
+    BuildScreen(2);
+    Frames(1);
+    ASSERT_EQ(Live<RateUI>().size(), 1u);
+    RateUI* popup = Live<RateUI>()[0];
+    OpenedUrls opened;
+    RecordingAudio audio;
+    popup->OnClickStar(5);
+    Button* submit =
+        ButtonOf(popup->transform()->Find(std::string("panel/") + PopupBuilders::kSubmit)->gameObject);
+    submit->Click();
+    Frames(3);
+    submit->Click();
+    popup->Close();
+    EXPECT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(audio.Count("button"), 2);
+    Seconds(0.32f);
+    EXPECT_TRUE(Live<RateUI>().empty());
+}
+
 TEST(RateStoreAddress, BuiltFromTheStoreHostSettingAndTheIdentifier) {
     struct Case {
         const char* what;

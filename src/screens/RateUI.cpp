@@ -60,6 +60,8 @@ void RateUI::OnClickStar(int32_t star) {
 }
 
 void RateUI::Submit() {
+    // A second tap while the popup shrinks away would open the store page again.
+    if (closing_) return;
     if (starSelect >= kStarsToStore) {
         const std::string url = GetAppUrl();
         if (!url.empty()) Application::OpenURL(url);
@@ -69,6 +71,8 @@ void RateUI::Submit() {
 }
 
 void RateUI::Close() {
+    if (closing_) return;
+    closing_ = true;
     Tween::KillTarget(transform());
     GameObject* popup = gameObject;
     Tween::Scale(transform(), Vec3::Zero(), kTweenSeconds).OnComplete([popup] {

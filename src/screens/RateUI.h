@@ -40,4 +40,5 @@ public:
 
 private:
     int32_t starSelect = 0;
+    bool closing_ = false;
 };
