@@ -10,6 +10,7 @@
 #include "content/BattleScene.h"
 #include "content/DevShortcuts.h"
 #include "content/SceneTunables.h"
+#include "content/TeamMarker.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -141,6 +142,26 @@ TEST_F(ContentSceneTest, AHeldUnitHighlightsTheSlotBelowIt) {
         EXPECT_EQ(unit->mesh->material, unit->normal);
         EXPECT_GT(bm().pointSelect->position().y, 500.0f) << "out of sight again";
     }
+}
+
+// Both sides share the unit templates: the disc under each unit tells them apart, and goes
+// with the unit's death.
+TEST_F(ContentSceneTest, EachSideStandsOnItsOwnColour) {
+    Frames(1);
+    ASSERT_FALSE(bm().liObjAlly.empty());
+    ASSERT_FALSE(bm().liObjEnemy.empty());
+    for (auto* list : {&bm().liObjAlly, &bm().liObjEnemy})
+        for (BattleObj* u : *list) {
+            auto* marker = u->GetComponent<TeamMarker>();
+            ASSERT_NE(marker, nullptr);
+            EXPECT_EQ(marker->disc->material,
+                      list == &bm().liObjAlly ? TeamMarker::AllyMaterial() : TeamMarker::EnemyMaterial());
+            EXPECT_TRUE(marker->disc->gameObject->activeInHierarchy());
+        }
+    BattleObj* enemy = bm().liObjEnemy.front();
+    enemy->GetAtk(1000000);
+    Frames(1);
+    EXPECT_FALSE(enemy->GetComponent<TeamMarker>()->disc->gameObject->activeSelf());
 }
 
 // Once the fight starts the board no longer answers touches: a press on an ally lifts nothing

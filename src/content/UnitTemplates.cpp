@@ -1,5 +1,7 @@
 #include "content/UnitTemplates.h"
 
+#include <algorithm>
+
 #include "battle/Character.h"
 #include "battle/DinoEvent.h"
 #include "battle/Dinosaur.h"
@@ -7,6 +9,7 @@
 #include "content/DinoFigure.h"
 #include "content/FigureKit.h"
 #include "content/SoundBank.h"
+#include "content/TeamMarker.h"
 #include "content/UnitHud.h"
 #include "content/WarriorFigure.h"
 #include "engine/GameObject.h"
@@ -33,6 +36,7 @@ void Finish(CombatUnit& unit, GameObject* root, float width, float height, float
     unit.getDmg = UnitTemplates::HitMaterial();
     unit.outline = UnitTemplates::OutlineMaterial();
     unit.mesh->material = unit.normal;
+    TeamMarker::Attach(&unit, std::min(0.55f, 0.55f * width));
 }
 }  // namespace
 
