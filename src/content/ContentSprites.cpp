@@ -8,22 +8,11 @@
 
 namespace {
 SpriteShape Shape(SpriteShape::Kind kind, Rect r, Color c, float radius = 0.2f) {
-    SpriteShape s;
-    s.kind = kind;
-    s.rect = r;
-    s.color = c;
-    s.radius = radius;
-    return s;
+    return SpriteShape::Of(kind, r, c, radius);
 }
 
 SpriteShape Tri(Vec2 a, Vec2 b, Vec2 c, Color col) {
-    SpriteShape s;
-    s.kind = SpriteShape::Kind::Triangle;
-    s.a = a;
-    s.b = b;
-    s.c = c;
-    s.color = col;
-    return s;
+    return SpriteShape::Tri(a, b, c, col);
 }
 
 std::shared_ptr<Sprite> Bar(const char* name, Color fill) {
