@@ -46,6 +46,25 @@ EM_JS(void, JsCanvasOrigin, (double* left, double* top), {
     HEAPF64[top >> 3] = r.top;
 });
 
+// The notch and home-bar insets in CSS pixels (the page asks for viewport-fit=cover), read
+// through a hidden probe padded by the browser's safe-area variables.
+EM_JS(void, JsSafeInsets, (double* left, double* top, double* right, double* bottom), {
+    let probe = document.getElementById('rumblox-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'rumblox-safe-area';
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+            'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+    }
+    const cs = getComputedStyle(probe);
+    HEAPF64[left >> 3] = parseFloat(cs.paddingLeft) || 0;
+    HEAPF64[top >> 3] = parseFloat(cs.paddingTop) || 0;
+    HEAPF64[right >> 3] = parseFloat(cs.paddingRight) || 0;
+    HEAPF64[bottom >> 3] = parseFloat(cs.paddingBottom) || 0;
+});
+
 // Browsers start audio suspended until a gesture; emscripten's OpenAL keeps its context here.
 EM_JS(void, JsResumeAudio, (), {
     if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
@@ -144,8 +163,17 @@ void FitCanvas() {
         state.width = w;
         state.height = h;
     }
-    if (Screen::width != w || Screen::height != h)
+    if (Screen::width != w || Screen::height != h) {
         Screen::Set(w, h, static_cast<float>(96 * state.pixelRatio));
+        // Insets change with the size (rotation): the HUD keeps clear of the notch and home bar.
+        double l = 0, t = 0, r = 0, b = 0;
+        JsSafeInsets(&l, &t, &r, &b);
+        const double k = state.pixelRatio;
+        const float x = static_cast<float>(l * k), y = static_cast<float>(b * k);
+        const float sw = std::max(1.0f, static_cast<float>(w - (l + r) * k));
+        const float sh = std::max(1.0f, static_cast<float>(h - (t + b) * k));
+        Screen::SetSafeArea({x, y, sw, sh});
+    }
 }
 
 void Frame() {
