@@ -17,6 +17,12 @@ void Tri(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Color col) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
 }
 
+// Point i of a circle of `sides` points at height y, for round solids.
+Vec3 RimPoint(int i, int sides, float radius, float y) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+    return {std::cos(a) * radius, y, std::sin(a) * radius};
+}
+
 void QuadFace(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col) {
     Tri(m, a, b, c, col);
     Tri(m, a, c, d, col);
@@ -58,10 +64,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int sides, Colo
     auto m = std::make_shared<Mesh>();
     float hy = height * 0.5f;
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
-        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        Vec3 b0{std::cos(a0) * radius, -hy, std::sin(a0) * radius},
-            b1{std::cos(a1) * radius, -hy, std::sin(a1) * radius};
+        Vec3 b0 = RimPoint(i, sides, radius, -hy), b1 = RimPoint(i + 1, sides, radius, -hy);
         Vec3 t0{b0.x, hy, b0.z}, t1{b1.x, hy, b1.z};
         QuadFace(*m, b0, t0, t1, b1, c);
         Tri(*m, {0, hy, 0}, t1, t0, c);
@@ -74,10 +77,7 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int sides, Color c)
     auto m = std::make_shared<Mesh>();
     float hy = height * 0.5f;
     for (int i = 0; i < sides; ++i) {
-        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
-        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-        Vec3 b0{std::cos(a0) * radius, -hy, std::sin(a0) * radius},
-            b1{std::cos(a1) * radius, -hy, std::sin(a1) * radius};
+        Vec3 b0 = RimPoint(i, sides, radius, -hy), b1 = RimPoint(i + 1, sides, radius, -hy);
         Tri(*m, b0, {0, hy, 0}, b1, c);
         Tri(*m, {0, -hy, 0}, b0, b1, c);
     }
