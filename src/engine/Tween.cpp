@@ -39,12 +39,8 @@ TweenRec* Get(uint32_t slot, uint32_t gen) {
     return &r[slot];
 }
 
-uint32_t lastSlot = 0;
-uint32_t LastSlot() {
-    return lastSlot;
-}
-
-TweenHandle Alloc(Kind k, Transform* t, float duration) {
+// A fresh record in a free slot; `handle` names it for the caller.
+TweenRec& Alloc(Kind k, Transform* t, float duration, TweenHandle& handle) {
     auto& recs = Recs();
     auto& free = FreeSlots();
     uint32_t slot;
@@ -70,8 +66,16 @@ TweenHandle Alloc(Kind k, Transform* t, float duration) {
     r.loops = 1;
     r.unscaled = false;
     r.ease = Tween::kDefaultEase;
-    lastSlot = slot;
-    return {slot, gen};
+    handle = {slot, gen};
+    return r;
+}
+
+TweenHandle VecTween(Kind k, Transform* t, Vec3 from, Vec3 to, float duration) {
+    TweenHandle h;
+    TweenRec& r = Alloc(k, t, duration, h);
+    r.from = from;
+    r.to = to;
+    return h;
 }
 
 void Release(uint32_t slot) {
@@ -190,32 +194,20 @@ void TweenHandle::Kill(bool complete) {
 }
 
 TweenHandle Tween::Move(Transform* t, Vec3 to, float duration) {
-    TweenHandle h = Alloc(Kind::Move, t, duration);
-    TweenRec& r = Recs()[LastSlot()];
-    r.from = t->position();
-    r.to = to;
-    return h;
+    return VecTween(Kind::Move, t, t->position(), to, duration);
 }
 
 TweenHandle Tween::LocalMove(Transform* t, Vec3 to, float duration) {
-    TweenHandle h = Alloc(Kind::LocalMove, t, duration);
-    TweenRec& r = Recs()[LastSlot()];
-    r.from = t->localPosition;
-    r.to = to;
-    return h;
+    return VecTween(Kind::LocalMove, t, t->localPosition, to, duration);
 }
 
 TweenHandle Tween::Scale(Transform* t, Vec3 to, float duration) {
-    TweenHandle h = Alloc(Kind::Scale, t, duration);
-    TweenRec& r = Recs()[LastSlot()];
-    r.from = t->localScale;
-    r.to = to;
-    return h;
+    return VecTween(Kind::Scale, t, t->localScale, to, duration);
 }
 
 TweenHandle Tween::LocalRotate(Transform* t, Quat to, float duration) {
-    TweenHandle h = Alloc(Kind::LocalRotate, t, duration);
-    TweenRec& r = Recs()[LastSlot()];
+    TweenHandle h;
+    TweenRec& r = Alloc(Kind::LocalRotate, t, duration, h);
     r.qFrom = t->localRotation;
     r.qTo = to;
     return h;
@@ -223,8 +215,8 @@ TweenHandle Tween::LocalRotate(Transform* t, Quat to, float duration) {
 
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter,
                          Transform* target) {
-    TweenHandle h = Alloc(Kind::Value, target, duration);
-    TweenRec& r = Recs()[LastSlot()];
+    TweenHandle h;
+    TweenRec& r = Alloc(Kind::Value, target, duration, h);
     r.vFrom = from;
     r.vTo = to;
     r.setter = std::move(setter);
