@@ -10,6 +10,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "mobkit/AdsManager.h"
+#include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
@@ -57,7 +58,7 @@ void BattleManager::OnDestroy() {
 }
 
 void BattleManager::SetCoin(float value) {
-    coin = value;
+    wallet_.shown = value;
     UpdateCoinUI();
 }
 
@@ -283,14 +284,12 @@ Routine BattleManager::ShowUIResult() {
 }
 
 float BattleManager::DropCoins(float dinoPrice, float charPrice, float atkPrice, int32_t dmg) {
-    const float dearer = dinoPrice > charPrice ? dinoPrice : charPrice;
-    // Whole coins, a half to the even neighbour (the default rounding mode).
-    return std::nearbyint(dearer / atkPrice * static_cast<float>(dmg));
+    return Economy::DropCoins(dinoPrice, charPrice, atkPrice, dmg);
 }
 
 void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
     UIController* ui = UIController::instance;
-    const float coins = DropCoins(ui->dinoPrice, ui->charPrice, Util::GetAtkPrice(), dmg);
+    const float coins = DropCoins(ui->dinoPrice, ui->charPrice, Util::GetAtkPrice(lv), dmg);
     if (GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, pos,
                                               cam ? cam->transform()->rotation() : Quat::Identity())) {
         label->transform.SetParent(worldCanvas, true);
@@ -299,18 +298,18 @@ void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
             drop->money->text = "$" + Util::ConvertNumber(coins);
         label->SetActive(true);
     }
-    coin += coins;
+    wallet_.Drop(coins);
     coinEarn += coins;
     UpdateCoinUI();
 }
 
 void BattleManager::UpdateCoin() {
-    coin = GlobalConfig::instance->GetCoin();
+    wallet_.Reload(GlobalConfig::instance->GetCoin());
     UpdateCoinUI();
 }
 
 void BattleManager::UpdateCoinUI() {
-    if (UIController::instance) UIController::instance->UpdateTextCoin(coin);
+    if (UIController::instance) UIController::instance->UpdateTextCoin(wallet_.shown);
 }
 
 void BattleManager::CheckShowRate() {

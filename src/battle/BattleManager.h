@@ -17,6 +17,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "progress/Economy.h"
 #include "records/AllyData.h"
 #include "records/BObjData.h"
 #include "records/Enums.h"
@@ -54,7 +55,7 @@ public:
     GAME_RESULT result = GAME_RESULT::WIN;
     int32_t lv = 0;  // index into the level design, clamped to it
 
-    float Coin() const { return coin; }
+    float Coin() const { return wallet_.shown; }
     void SetCoin(float value);  // also refreshes the HUD coin text
     float coinEarn = 0;         // coins dropped during the current battle
 
@@ -103,7 +104,7 @@ private:
     Routine CSpawnEfx(std::string pool, Vec3 pos);
     BattleObj* SpawnBought(const std::string& charType, int32_t posIndex);
 
-    float coin = 0;
+    Economy::Wallet wallet_;  // the shown balance is the stored one plus this battle's drops
     int32_t endCount_ = 0;
     bool ownsBoardSource_ = false;
 };

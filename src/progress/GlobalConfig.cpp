@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/NotificationScheduler.h"
 #include "engine/Prefs.h"
+#include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "progress/Util.h"
 #include "records/RecordCheck.h"
@@ -26,8 +27,6 @@ int32_t StartCoin() {
     return RemoteConfig::instance ? RemoteConfig::instance->StartCoin : RemoteConfig::builtInStartCoin;
 }
 
-constexpr float kCoinCap = 1e17f;
-constexpr float kLowPriceCap = 2.5e16f;
 constexpr int64_t kDaySeconds = 24 * 60 * 60;
 
 }  // namespace
@@ -70,11 +69,7 @@ float GlobalConfig::GetCoin() {
 }
 
 void GlobalConfig::UpdateCoin(float change) {
-    float value = GetCoin() + change;
-    if (value <= 0.0f) value = 0.0f;
-    // std::clamp keeps NaN as NaN, as the store must.
-    if (ClampCoinOn()) value = std::clamp(value, 0.0f, kCoinCap);
-    PlayerPrefs::SetFloat("coin", std::floor(value));
+    PlayerPrefs::SetFloat("coin", Economy::CreditBalance(GetCoin(), change, ClampCoinOn()));
 }
 
 float GlobalConfig::GetDinoPrice() {
@@ -86,9 +81,7 @@ float GlobalConfig::GetCharPrice() {
 }
 
 float GlobalConfig::ClampPrice(float value) {
-    // One cap for both kinds, whatever the tunable's name says.
-    if (ClampCoinOn()) value = std::clamp(value, 0.0f, ClampDinoPriceOn() ? kLowPriceCap : kCoinCap);
-    return std::floor(value);
+    return Economy::StoredPrice(value, ClampCoinOn(), ClampDinoPriceOn());
 }
 
 void GlobalConfig::SetDinoPrice(float value) {

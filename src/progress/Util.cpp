@@ -6,6 +6,7 @@
 
 #include "battle/BattleManager.h"
 #include "engine/Prefs.h"
+#include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "records/RemoteConfig.h"
 
@@ -78,8 +79,5 @@ float Util::GetAtkPrice(int32_t lv) {
     const RemoteConfig* rc = RemoteConfig::instance;
     float atkPrice = rc ? rc->atkPrice : RemoteConfig::builtInAtkPrice;
     int32_t limit = rc ? rc->lvLimitAtkPrice : RemoteConfig::builtInLvLimitAtkPrice;
-    // At least one step even when a remote limit falls below 1: a price of 0 would make every
-    // hit pay infinite coins.
-    int32_t steps = std::max(1, std::min(lv, limit));
-    return atkPrice * static_cast<float>(steps);
+    return Economy::AttackPrice(atkPrice, limit, lv);
 }

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "mobkit/AdsManager.h"
+#include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
@@ -184,8 +185,7 @@ void UIController::GiveRewardedUnit(bool isDino, int32_t chosenSlot) {
 
 void UIController::IncreaseCardPrice(bool isDino) {
     GlobalConfig& config = *GlobalConfig::instance;
-    const float stored = isDino ? config.GetDinoPrice() : config.GetCharPrice();
-    const float price = std::floor(stored * 1.1f);
+    const float price = Economy::RaisedPrice(isDino ? config.GetDinoPrice() : config.GetCharPrice());
     // The field keeps the raised price even when the store clamps it.
     if (isDino) {
         dinoPrice = price;
@@ -197,24 +197,12 @@ void UIController::IncreaseCardPrice(bool isDino) {
     UpdatePriceLabels();
 }
 
-// At a new level the dearer price catches up with the player's wealth; the other keeps its
-// ratio to it. Prices never fall.
 void UIController::UpdateCardPrice() {
     GlobalConfig& config = *GlobalConfig::instance;
-    const float d = config.GetDinoPrice();
-    const float c = config.GetCharPrice();
-    const float m = d > c ? d : c;
-    const float t = std::floor(config.GetCoin() * RemoteConfig::instance->CoinSpawnRatio / 3.0f);
-    if (!(t > m)) {  // also a balance that is no number
-        dinoPrice = d;
-        charPrice = c;
-    } else if (d == m) {
-        dinoPrice = t;
-        charPrice = std::floor(c * (t / d));
-    } else {
-        charPrice = t;
-        dinoPrice = std::floor(d * (t / c));
-    }
+    const Economy::Prices offered = Economy::CatchUp({config.GetDinoPrice(), config.GetCharPrice()},
+                                                     config.GetCoin(), RemoteConfig::instance->CoinSpawnRatio);
+    dinoPrice = offered.dino;
+    charPrice = offered.character;
     UpdatePriceLabels();
     config.SetDinoPrice(dinoPrice);
     config.SetCharPrice(charPrice);
@@ -225,29 +213,13 @@ void UIController::UpdatePriceLabels() {
     if (textCharPrice) textCharPrice->text = Util::ConvertNumber(charPrice);
 }
 
-// Each kind shows exactly one of its two buttons; the first two levels teach one kind each.
 void UIController::UpdateBtnSpawnState() {
     GlobalConfig& config = *GlobalConfig::instance;
-    const float b = config.GetCoin();
-    if (!std::isfinite(b)) {
-        SetShown(btnSpawnDinoAds, true);
-        SetShown(btnSpawnCharAds, true);
-        SetShown(btnSpawnDinoCoin, false);
-        SetShown(btnSpawnCharCoin, false);
-        return;
-    }
-    SetShown(btnSpawnDinoAds, b < dinoPrice);
-    SetShown(btnSpawnCharAds, b < charPrice);
-    SetShown(btnSpawnCharCoin, b >= charPrice);
-    SetShown(btnSpawnDinoCoin, b >= dinoPrice);
-    const int32_t stored = config.GetLv();
-    if (stored == 0) {
-        SetShown(btnSpawnDinoCoin, false);
-        SetShown(btnSpawnDinoAds, false);
-    } else if (stored == 1) {
-        SetShown(btnSpawnCharCoin, false);
-        SetShown(btnSpawnCharAds, false);
-    }
+    const Economy::SpawnButtons shown = Economy::ButtonsFor(config.GetCoin(), {dinoPrice, charPrice}, config.GetLv());
+    SetShown(btnSpawnDinoAds, shown.dinoAds);
+    SetShown(btnSpawnCharAds, shown.charAds);
+    SetShown(btnSpawnCharCoin, shown.charCoin);
+    SetShown(btnSpawnDinoCoin, shown.dinoCoin);
 }
 
 void UIController::UpdateTextCoin(float coin) {

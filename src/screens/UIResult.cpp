@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "mobkit/AdsManager.h"
+#include "progress/Economy.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/RemoteConfig.h"
@@ -28,7 +29,7 @@ void UIResult::Show() {
     isClaim = false;
     leaving_ = false;
 
-    coinEarn = battle->coinEarn * (isWin ? tunables->winBonusCoin : tunables->loseBonusCoin);
+    coinEarn = Economy::Payout(battle->coinEarn, isWin, tunables->winBonusCoin, tunables->loseBonusCoin);
     textCoinEarn->text = Util::ConvertNumber(coinEarn);
     btnNoThank->gameObject->SetActive(false);
     revealRoutine_ = StartCoroutine(ShowBtnNoThank());
@@ -50,25 +51,22 @@ void UIResult::RotateArrow() {
 }
 
 float UIResult::DialAngle(float localZ) {
-    return localZ > 0 ? localZ - 360 : localZ;
+    return Economy::DialAngle(localZ);
 }
 
 bool UIResult::InWindow(const XBonus& segment, float dialAngle) {
-    const auto degree = static_cast<float>(segment.degree);
-    return dialAngle >= degree - 22.5f && dialAngle <= degree + 22;
+    return Economy::InWindow(segment, dialAngle);
 }
 
 const XBonus* UIResult::FindSegment(const std::vector<XBonus>& segments, float dialAngle) {
-    for (const XBonus& segment : segments)
-        if (InWindow(segment, dialAngle)) return &segment;
-    return nullptr;
+    return Economy::FindSegment(segments, dialAngle);
 }
 
 void UIResult::UpdateCoinClaim() {
     // A gap between windows (or an empty dial) keeps the last bonus shown.
     const XBonus* segment = FindSegment(liXBonus, DialAngle(arrowHook->localEulerAngles().z));
     if (!segment) return;
-    coinBonus = coinEarn * static_cast<float>(segment->x);
+    coinBonus = Economy::Bonus(coinEarn, *segment);
     textCoinClaim->text = Util::ConvertNumber(coinBonus);
 }
 
