@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,29 @@ std::string QueryOne(const std::string& path, const char* sql) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// Forks a child that runs `body` with the write end of a pipe and then waits to be killed;
+// the parent gets the child's id (-1 on failure) and the read end.
+template <class Body>
+pid_t ForkWithPipe(int& readFd, Body body) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        for (;;) pause();  // never exits by itself: only the kill ends it
+    }
+    close(fds[1]);
+    readFd = fds[0];
+    return child;
+}
+
+bool KillAndReap(pid_t child) {
+    int status = 0;
+    return kill(child, SIGKILL) == 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
 }
 
 TEST(SqlitePrefsStore, AWriteIsCommittedBeforeTheSetterReturns) {
@@ -82,12 +107,8 @@ TEST(SqlitePrefsStore, SaveFoldsTheLogIntoTheFile) {
 TEST(SqlitePrefsStore, WritesSurviveSigkill) {
     TempDir dir;
     const std::string path = DbPath(dir);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
+    int readFd = -1;
+    pid_t child = ForkWithPipe(readFd, [&](int wfd) {
         std::string error;
         auto store = SqlitePrefsStore::Open(path, error);
         if (!store) _exit(2);
@@ -95,28 +116,99 @@ TEST(SqlitePrefsStore, WritesSurviveSigkill) {
             store->SetInt("k" + std::to_string(i), i);
             store->SetString("t" + std::to_string(i), "text " + std::to_string(i));
             unsigned char done = static_cast<unsigned char>(i % 256);
-            if (write(fds[1], &done, 1) != 1) _exit(3);
+            if (write(wfd, &done, 1) != 1) _exit(3);
         }
-        for (;;) pause();  // never exits by itself: only the kill ends it
-    }
-    close(fds[1]);
+    });
+    ASSERT_GE(child, 0);
     int reported = 0;
     unsigned char byte;
-    while (reported < 25 && read(fds[0], &byte, 1) == 1) ++reported;
+    while (reported < 25 && read(readFd, &byte, 1) == 1) ++reported;
     ASSERT_EQ(reported, 25) << "the child stopped early";
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(WTERMSIG(status), SIGKILL);
-    while (read(fds[0], &byte, 1) == 1) ++reported;  // writes finished before the kill landed
-    close(fds[0]);
+    ASSERT_TRUE(KillAndReap(child));
+    while (read(readFd, &byte, 1) == 1) ++reported;  // writes finished before the kill landed
+    close(readFd);
 
     auto store = OpenOrFail(path);
     ASSERT_TRUE(store);
     for (int i = 0; i < reported; ++i) {
         ASSERT_EQ(store->GetInt("k" + std::to_string(i), -1), i) << "write " << i << " of " << reported;
         ASSERT_EQ(store->GetString("t" + std::to_string(i), ""), "text " + std::to_string(i));
+    }
+}
+
+// A child process runs commits of several writes, each leaving the same number under every
+// key; it is killed with SIGKILL inside a commit (deterministically, half-way through its
+// writes) and at random moments. The file must hold whole commits only, and every commit the
+// child reported finished.
+TEST(SqlitePrefsStore, ACommitSurvivesSigkillWholeOrNotAtAll) {
+    constexpr int kKeys = 6;
+    auto runChild = [](const std::string& path, int wfd, int stopInsideCommit) {
+        std::string error;
+        auto store = SqlitePrefsStore::Open(path, error);
+        if (!store) _exit(2);
+        for (int i = 1;; ++i) {
+            store->Commit([&] {
+                for (int k = 0; k < kKeys; ++k) {
+                    store->SetInt("k" + std::to_string(k), i);
+                    if (i == stopInsideCommit && k == kKeys / 2) {
+                        unsigned char inside = 0xFF;
+                        if (write(wfd, &inside, 1) != 1) _exit(3);
+                        for (;;) pause();
+                    }
+                }
+                store->SetString("text", std::string(static_cast<size_t>(i % 97) * 40, 'x'));
+            });
+            int32_t done = i;
+            if (write(wfd, &done, sizeof done) != sizeof done) _exit(3);
+        }
+    };
+    // stopInsideCommit 0: killed at a random moment after the child reported `target` commits.
+    struct Run {
+        int stopInsideCommit;
+        int target;
+        int sleepMicros;
+    } runs[] = {{1, 0, 0}, {7, 6, 0}, {0, 3, 0}, {0, 20, 150}, {0, 40, 700}, {0, 5, 2000}, {0, 60, 50}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(testing::Message() << "stop " << run.stopInsideCommit << " target " << run.target);
+        TempDir dir;
+        const std::string path = DbPath(dir);
+        int readFd = -1;
+        pid_t child = ForkWithPipe(readFd, [&](int wfd) { runChild(path, wfd, run.stopInsideCommit); });
+        ASSERT_GE(child, 0);
+        int32_t reported = 0;
+        bool inside = false;
+        auto readReport = [&] {
+            unsigned char first;
+            if (read(readFd, &first, 1) != 1) return false;
+            if (first == 0xFF) return inside = true, true;
+            unsigned char rest[3];
+            if (read(readFd, rest, 3) != 3) return false;
+            int32_t n;
+            unsigned char bytes[4] = {first, rest[0], rest[1], rest[2]};
+            std::memcpy(&n, bytes, 4);
+            reported = n;
+            return true;
+        };
+        while (!inside && (run.stopInsideCommit != 0 || reported < run.target) && readReport()) {
+        }
+        ASSERT_TRUE(run.stopInsideCommit == 0 ? reported >= run.target : inside) << "the child stopped early";
+        if (run.sleepMicros) usleep(static_cast<useconds_t>(run.sleepMicros));
+        ASSERT_TRUE(KillAndReap(child));
+        while (!inside && readReport()) {
+        }
+        close(readFd);
+
+        EXPECT_EQ(QueryOne(path, "PRAGMA integrity_check"), "ok");
+        auto store = OpenOrFail(path);
+        ASSERT_TRUE(store);
+        const int32_t got = store->GetInt("k0", 0);
+        if (run.stopInsideCommit) {
+            EXPECT_EQ(got, run.stopInsideCommit - 1) << "nothing of the cut commit";
+        }
+        EXPECT_GE(got, reported) << "a finished commit was lost";
+        EXPECT_LE(got, reported + 1);
+        for (int k = 1; k < kKeys; ++k) EXPECT_EQ(store->GetInt("k" + std::to_string(k), 0), got) << k;
+        EXPECT_EQ(store->GetString("text", "").size(), static_cast<size_t>(got % 97) * 40);
     }
 }
 

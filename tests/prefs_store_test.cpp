@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
 #include "platform/storage/SqlitePrefsStore.h"
+#include "platform/storage/TextItemPrefsStore.h"
 #include "prefs_test_util.h"
 
 namespace {
@@ -29,6 +32,10 @@ const StoreKind kStores[] = {
          auto store = SqlitePrefsStore::Open(folder + "/prefs.db", error);
          EXPECT_TRUE(store) << error;
          return std::unique_ptr<IPrefsStore>(std::move(store));
+     }},
+    {"textitems",
+     [](const std::string&) {
+         return std::unique_ptr<IPrefsStore>(new TextItemPrefsStore(std::make_unique<MapTextItems>()));
      }},
 };
 
@@ -127,6 +134,45 @@ TEST_P(PrefsStoreTest, SaveKeepsEverything) {
     EXPECT_EQ(store->GetInt("lv", 0), 4);
 }
 
+TEST_P(PrefsStoreTest, ACommitIsOneChangeAndItsReadsSeeItsWrites) {
+    store->SetFloat("coin", 500.0f);
+    store->SetString("AllyData", "old");
+    store->Commit([&] {
+        store->SetFloat("coin", 340.0f);
+        EXPECT_EQ(store->GetFloat("coin", 0.0f), 340.0f);
+        store->Commit([&] {  // nested: joins the outer change
+            store->SetString("AllyData", "new");
+            store->DeleteKey("gone");
+            store->SetInt("lv", 2);
+            store->DeleteKey("lv");
+        });
+        EXPECT_TRUE(store->InCommit());
+        EXPECT_EQ(store->GetString("AllyData", ""), "new");
+        EXPECT_FALSE(store->HasKey("lv"));
+        store->Save();  // a checkpoint inside a commit waits for its end
+    });
+    EXPECT_FALSE(store->InCommit());
+    EXPECT_EQ(store->GetFloat("coin", 0.0f), 340.0f);
+    EXPECT_EQ(store->GetString("AllyData", ""), "new");
+    EXPECT_FALSE(store->HasKey("lv"));
+    store->Commit([] {});  // an empty change is no change
+    EXPECT_EQ(store->GetFloat("coin", 0.0f), 340.0f);
+}
+
+TEST_P(PrefsStoreTest, ACommitWhoseBodyThrowsLeavesNothing) {
+    store->SetFloat("coin", 500.0f);
+    EXPECT_THROW(store->Commit([&] {
+        store->SetFloat("coin", 340.0f);
+        store->SetString("AllyData", "half");
+        store->Commit([] { throw std::runtime_error("cut off"); });
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetFloat("coin", 0.0f), 500.0f);
+    EXPECT_FALSE(store->HasKey("AllyData"));
+    store->Commit([&] { store->SetInt("lv", 1); });  // the store is usable afterwards
+    EXPECT_EQ(store->GetInt("lv", 0), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,12 +189,79 @@ TEST(PlayerPrefs, FacadeForwardsToTheInstalledStoreAndNeverHasNone) {
     EXPECT_FALSE(PlayerPrefs::HasKey("lv"));
     PlayerPrefs::Save();
     EXPECT_EQ(static_cast<MemoryPrefsStore&>(PlayerPrefs::Store()).saveCount, 1);
+    PlayerPrefs::Commit([] { PlayerPrefs::SetInt("lv", 4); });
+    EXPECT_EQ(PlayerPrefs::GetInt("lv"), 4);
+    EXPECT_EQ(static_cast<MemoryPrefsStore&>(PlayerPrefs::Store()).commitCount, 1);
+    PlayerPrefs::DeleteKey("lv");
 
     // nullptr installs a fresh empty store rather than leaving none.
     auto mine = PlayerPrefs::SetStore(nullptr);
     EXPECT_EQ(static_cast<MemoryPrefsStore&>(*mine).values().size(), 2u);
     EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
     PlayerPrefs::SetStore(std::move(previous));
+}
+
+}  // namespace
+
+namespace {
+
+// The browser store's journal: the storage dies at its n-th item operation, for every n of one
+// commit, and the store opened on what is left holds the whole change or none of it.
+TEST(TextItemPrefsStore, AChangeCutOffAtAnyStorageWriteComesBackWholeOrNotAtAll) {
+    struct Died {};
+    for (int dieAt = 1;; ++dieAt) {
+        SCOPED_TRACE(dieAt);
+        auto items = std::make_shared<std::map<std::string, std::string>>();
+        int ops = 0;
+        bool armed = false, died = false;
+        {
+            auto dying = std::make_unique<MapTextItems>(items);
+            dying->beforeChange = [&] {
+                if (armed && ++ops == dieAt) throw Died{};
+            };
+            TextItemPrefsStore store(std::move(dying));
+            store.SetFloat("coin", 500.0f);
+            store.SetString("AllyData", "two units");
+            armed = true;
+            try {
+                store.Commit([&] {
+                    store.SetFloat("coin", 340.0f);
+                    store.SetString("AllyData", "three units");
+                    store.SetFloat("dinoPrice", 176.0f);
+                    store.DeleteKey("tmp");
+                });
+            } catch (const Died&) {
+                died = true;
+            }
+        }
+        TextItemPrefsStore reopened(std::make_unique<MapTextItems>(items));
+        const bool changed = reopened.GetFloat("coin", 0.0f) == 340.0f;
+        EXPECT_EQ(reopened.GetString("AllyData", ""), changed ? "three units" : "two units");
+        EXPECT_EQ(reopened.GetFloat("dinoPrice", 160.0f), changed ? 176.0f : 160.0f);
+        EXPECT_EQ(items->count(TextItemPrefsStore::journalKey), 0u) << "the journal is gone after opening";
+        if (dieAt == 1) {
+            EXPECT_FALSE(changed) << "the journal itself never landed";
+        }
+        if (!died) {
+            EXPECT_TRUE(changed);
+            EXPECT_GE(dieAt, 5) << "journal + four keys + its removal";
+            break;
+        }
+    }
+}
+
+TEST(TextItemPrefsStore, AnUnreadableJournalIsDroppedWithOneLogLine) {
+    for (const char* journal : {"{\"coin\": 5", "[1,2]", "{\"coin\": {\"x\": 1}}", "{\"coin\": 3}"}) {
+        SCOPED_TRACE(journal);
+        auto items = std::make_shared<std::map<std::string, std::string>>();
+        (*items)["rumblox:coin"] = "f:500";
+        (*items)[TextItemPrefsStore::journalKey] = journal;
+        LogCapture log;
+        TextItemPrefsStore store(std::make_unique<MapTextItems>(items));
+        EXPECT_EQ(log.Count("commit journal in localStorage is unreadable"), 1);
+        EXPECT_EQ(store.GetFloat("coin", 0.0f), 500.0f);
+        EXPECT_EQ(items->count(TextItemPrefsStore::journalKey), 0u);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/Prefs.h"
+#include "platform/storage/TextItemPrefsStore.h"
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 struct TempDir {
@@ -31,4 +35,27 @@ struct ScopedMemoryPrefs {
     ScopedMemoryPrefs& operator=(const ScopedMemoryPrefs&) = delete;
     MemoryPrefsStore& store() { return static_cast<MemoryPrefsStore&>(PlayerPrefs::Store()); }
     std::unique_ptr<IPrefsStore> previous;
+};
+
+// localStorage in a map that outlives the store; beforeChange runs before every set or remove
+// (a test makes it throw to cut a change off there).
+struct MapTextItems final : ITextItems {
+    explicit MapTextItems(std::shared_ptr<std::map<std::string, std::string>> shared =
+                              std::make_shared<std::map<std::string, std::string>>())
+        : items(std::move(shared)) {}
+    std::optional<std::string> Get(const std::string& key) override {
+        auto it = items->find(key);
+        if (it == items->end()) return std::nullopt;
+        return it->second;
+    }
+    void Set(const std::string& key, const std::string& text) override {
+        if (beforeChange) beforeChange();
+        (*items)[key] = text;
+    }
+    void Remove(const std::string& key) override {
+        if (beforeChange) beforeChange();
+        items->erase(key);
+    }
+    std::shared_ptr<std::map<std::string, std::string>> items;
+    std::function<void()> beforeChange;
 };

@@ -43,6 +43,37 @@ std::string IPrefsStore::GetString(const std::string& key, const std::string& de
     return GetTyped(key, defaultValue);
 }
 
+void IPrefsStore::Commit(const std::function<void()>& fn) {
+    if (commitDepth_ > 0) {
+        ++commitDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{commitDepth_};
+        fn();
+        return;
+    }
+    commitDepth_ = 1;
+    BeginCommit();
+    try {
+        fn();
+    } catch (...) {
+        commitDepth_ = 0;
+        EndCommit(false);
+        throw;
+    }
+    commitDepth_ = 0;
+    EndCommit(true);
+}
+
+void MemoryPrefsStore::EndCommit(bool keep) {
+    if (keep)
+        ++commitCount;
+    else
+        values_ = std::move(before_);
+    before_.clear();
+}
+
 std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;

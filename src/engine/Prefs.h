@@ -2,11 +2,16 @@
 // with a default. A write takes effect at once and is durable when it returns (the store
 // commits it); Save() is only a checkpoint, so progress never depends on a clean quit.
 //
+// Commit(fn) makes every write and delete inside fn one change: a crash or kill at any moment
+// leaves the store with all of them or none. A purchase (balance, unit, price) or a level
+// change goes through it so that a kill can never keep half of one.
+//
 // Back ends implement the four primitive operations; the typed accessors live here so that
 // every back end treats a value of another type the same way (the default is returned and the
 // mismatch is logged once per key, since a cached value of the wrong type is bad input).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,10 +49,22 @@ public:
     bool HasKey(const std::string& key) { return Read(key).has_value(); }
     void DeleteKey(const std::string& key) { Delete(key); }
 
+    // Runs fn and commits everything it wrote as one change. Nested calls join the outermost
+    // one; reads inside see the pending writes. If fn throws, its writes are dropped and the
+    // exception goes on.
+    void Commit(const std::function<void()>& fn);
+    bool InCommit() const { return commitDepth_ > 0; }
+
+protected:
+    // Back-end hooks around the outermost Commit. EndCommit(false) drops the pending change.
+    virtual void BeginCommit() {}
+    virtual void EndCommit(bool keep) { (void)keep; }
+
 private:
     template <class T>
     T GetTyped(const std::string& key, T defaultValue);
     std::set<std::string> reportedMismatches_;
+    int commitDepth_ = 0;
 };
 
 // Used by the tests and as the fallback when no durable store can be opened.
@@ -60,9 +77,15 @@ public:
 
     const std::map<std::string, PrefValue>& values() const { return values_; }
     int saveCount = 0;
+    int commitCount = 0;  // outermost commits kept
+
+protected:
+    void BeginCommit() override { before_ = values_; }
+    void EndCommit(bool keep) override;
 
 private:
     std::map<std::string, PrefValue> values_;
+    std::map<std::string, PrefValue> before_;  // what a dropped commit goes back to
 };
 
 // The game's static entry to the current store. Until a back end installs its store, an
@@ -88,4 +111,6 @@ public:
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     static void Save() { Store().Save(); }
+    // Every write inside fn commits as one change (see IPrefsStore::Commit).
+    static void Commit(const std::function<void()>& fn) { Store().Commit(fn); }
 };

@@ -1,7 +1,7 @@
 // The native prefs store: one SQLite file in WAL mode. Each write is its own committed
 // transaction with synchronous=FULL, so a value is on disk when the setter returns: a killed
-// process or a power cut loses nothing already written. Save() checkpoints the WAL into the
-// main file. Keys and values are always bound as parameters. Values never reach the log (a
+// process or a power cut loses nothing already written. Commit(fn) wraps fn's writes in one
+// transaction instead. Save() checkpoints the WAL into the main file. Keys and values are always bound as parameters. Values never reach the log (a
 // cached remote value may be a secret); keys do.
 #pragma once
 #include <memory>
@@ -28,13 +28,21 @@ public:
 
     const std::string& path() const { return path_; }
 
+protected:
+    void BeginCommit() override;
+    void EndCommit(bool keep) override;
+
 private:
     SqlitePrefsStore() = default;
     bool Run(sqlite3_stmt* stmt, const char* what, const std::string& key);
+    bool Exec(const char* sql);
+    void Checkpoint();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* read_ = nullptr;
     sqlite3_stmt* write_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string path_;
+    bool commitBroken_ = false;      // a statement of the open transaction failed
+    bool saveAfterCommit_ = false;   // Save() was called inside a commit
 };

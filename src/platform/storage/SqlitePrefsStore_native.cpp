@@ -102,11 +102,44 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     sqlite3_close_v2(db_);
 }
 
+bool SqlitePrefsStore::Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Debug::LogError(std::string("Prefs: ") + sql + " failed in " + path_ + ": " + Message(db_));
+    return false;
+}
+
+void SqlitePrefsStore::BeginCommit() {
+    // IMMEDIATE takes the write lock now, so the change cannot fail half-way for a reader's lock.
+    commitBroken_ = !Exec("BEGIN IMMEDIATE");
+}
+
+void SqlitePrefsStore::EndCommit(bool keep) {
+    const bool open = sqlite3_get_autocommit(db_) == 0;
+    if (keep && !commitBroken_ && open) {
+        if (!Exec("COMMIT")) {
+            if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+            Debug::LogError("Prefs: a change was not saved (its commit failed)");
+        }
+    } else {
+        if (open) Exec("ROLLBACK");
+        if (keep) Debug::LogError("Prefs: a change was not saved (one of its writes failed)");
+    }
+    commitBroken_ = false;
+    if (saveAfterCommit_) {
+        saveAfterCommit_ = false;
+        Checkpoint();
+    }
+}
+
 bool SqlitePrefsStore::Run(sqlite3_stmt* stmt, const char* what, const std::string& key) {
-    int rc = sqlite3_step(stmt);
+    // A write of a commit whose transaction could not start would save on its own: keep the
+    // change whole by writing none of it.
+    int rc = InCommit() && commitBroken_ ? SQLITE_ABORT : sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_ABORT && commitBroken_) return false;  // already reported
+    if (InCommit()) commitBroken_ = true;
     Debug::LogError(std::string("Prefs: could not ") + what + " \"" + key + "\" in " + path_ + ": " +
                     Message(db_));
     return false;
@@ -171,7 +204,15 @@ void SqlitePrefsStore::Delete(const std::string& key) {
 
 void SqlitePrefsStore::Save() {
     // Every write is already durable; this folds the WAL back into the main file so that it
-    // does not grow over a long session.
+    // does not grow over a long session. A checkpoint cannot run inside the open transaction.
+    if (InCommit()) {
+        saveAfterCommit_ = true;
+        return;
+    }
+    Checkpoint();
+}
+
+void SqlitePrefsStore::Checkpoint() {
     int logFrames = 0;
     int checkpointed = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
