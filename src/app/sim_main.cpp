@@ -5,11 +5,19 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/DesignCheckCommand.h"
 #include "app/sim/ScenarioRunner.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) {
+        if (argc != 3) {
+            std::fputs("usage: rumblox_sim check FILE (a level-design text)\n", stderr);
+            return 2;
+        }
+        return DesignCheckCommand::Run(argv[2]);
+    }
     std::string script;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {

@@ -55,6 +55,8 @@ const char* ScenarioRunner::Help() {
     return R"(rumblox_sim - the scenario runner: plays the real game headless from a script.
 
 usage: ./sim [--quiet] [SCRIPT.jsonl]     (no SCRIPT, or "-": read standard input)
+       ./sim check FILE                   (the level checker: every problem of a level design,
+                                           with its place; exit 0 clean, 1 problems, 2 unreadable)
   --quiet   leave the game's information lines out of the log (warnings and errors stay)
   --help    this text
 
