@@ -53,7 +53,9 @@ export function startServer(root, port = 0) {
   });
 }
 
-// Run directly: node tests/e2e/server.mjs --dir build/web [--port 8080]
+// Run directly: node tests/e2e/server.mjs --dir build/web [--port 8080] [--next-free] [--page P]
+// --next-free tries the following ports when the one asked for is taken; without it a taken
+// port is an error that names it (./play passes PORT this way).
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   const opt = (name, def) => {
@@ -61,6 +63,30 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     return i >= 0 && i + 1 < args.length ? args[i + 1] : def;
   };
   const dir = opt('--dir', 'build/web');
-  const { port } = await startServer(dir, Number(opt('--port', '8080')));
-  console.log(`serving ${dir} on http://127.0.0.1:${port}/`);
+  const page = opt('--page', '');
+  const wanted = Number(opt('--port', '8080'));
+  if (!Number.isInteger(wanted) || wanted < 0 || wanted > 65535) {
+    console.error(`server: the port "${opt('--port', '')}" is not a number from 0 to 65535`);
+    process.exit(2);
+  }
+  const tries = args.includes('--next-free') && wanted > 0 ? 20 : 1;
+  for (let i = 0; i < tries; ++i) {
+    const port = Math.min(wanted + i, 65535);
+    try {
+      const started = await startServer(dir, port);
+      if (i > 0) console.log(`port ${wanted} is taken; using ${started.port} instead`);
+      console.log(`Rumblox! is served at http://127.0.0.1:${started.port}/${page} (Ctrl+C stops it)`);
+      break;
+    } catch (err) {
+      if (err.code !== 'EADDRINUSE') throw err;
+      if (tries === 1) {
+        console.error(`server: port ${port} is taken by another program; choose another, e.g. PORT=${port + 1} ./play --web`);
+        process.exit(1);
+      }
+      if (i === tries - 1) {
+        console.error(`server: ports ${wanted} to ${port} are all taken; choose one with PORT=N ./play --web`);
+        process.exit(1);
+      }
+    }
+  }
 }
