@@ -3,15 +3,15 @@
 //     against 15 level-10 enemies, every unit fighting, bullets in flight - time and heap
 //     allocations per step, which must be 0 once the pools are warm;
 //   - whole battles with the catalogue's stats (that line-up, and a smaller mid-game one), from
-//     the fight button to the end: game seconds simulated per wall-clock second (the aim is
-//     10,000x real time or more).
+//     the fight button to the end: game seconds simulated per second of this thread's CPU
+//     time (the aim is 30,000x real time or more).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "AllocCounter.h"
+#include "ThreadCpu.h"
 #include "app/sim/SimGame.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
@@ -107,7 +107,7 @@ BENCHMARK(BM_BattlePhysicsStep);
 void BM_WholeBattle(benchmark::State& state) {
     Debug::SetQuiet(true);
     const int units = static_cast<int>(state.range(0)), lv = static_cast<int>(state.range(1));
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, cpuSeconds = 0;
     constexpr int kMaxFrames = 600 * SimGame::kFramesPerSecond;
     for (auto _ : state) {
         if (!LaunchBoard(units, lv)) {
@@ -115,24 +115,24 @@ void BM_WholeBattle(benchmark::State& state) {
             return;
         }
         BattleManager& bm = *BattleManager::instance;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuSeconds();
         UIController::instance->OnClickFight();
         int frames = 0;
         while (bm.state != G_STATE::END && frames < kMaxFrames) {
             Engine::Tick(SimGame::kFrameSeconds);
             ++frames;
         }
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        const double cpu = ThreadCpuSeconds() - start;
         if (bm.state != G_STATE::END) {
             state.SkipWithError("the battle did not end within 600 game seconds");
             return;
         }
-        state.SetIterationTime(wall.count());
+        state.SetIterationTime(cpu);
         gameSeconds += static_cast<double>(frames) / SimGame::kFramesPerSecond;
-        wallSeconds += wall.count();
+        cpuSeconds += cpu;
     }
     state.counters["game_s_per_battle"] = gameSeconds / static_cast<double>(state.iterations());
-    state.counters["x_realtime"] = gameSeconds / wallSeconds;
+    state.counters["x_realtime"] = gameSeconds / cpuSeconds;
     Engine::Reset();
 }
 // The full board of the step benchmark, and a mid-game battle of six level-4 units a side.
