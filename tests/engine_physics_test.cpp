@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -125,4 +127,30 @@ TEST_F(Physics_, ButtonClicksOnReleaseOverItAndBackdropsBlock) {
     backdrop->AddComponent<Image>();
     tap(540, 960, 540, 960);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Physics_, ColliderListKeepsCreationOrderAndDropsDestroyedOnes) {
+    GameObject* a = Box("a", {0, 0, 5}, 0);
+    GameObject* b = Box("b", {0, 0, 5}, 0);  // same place: the earlier one wins the tie
+    Box("c", {0, 0, 9}, 0);
+    auto names = [] {
+        std::string s;
+        for (const BoxCollider* col : BoxCollider::All()) s += col->name();
+        return s;
+    };
+    EXPECT_EQ(names(), "abc");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider->name(), "a");
+    // Disabled: still listed (walks keep their order) but no longer hit.
+    a->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(names(), "abc");
+    ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider->name(), "b");
+    GameObject::Destroy(b);
+    EXPECT_EQ(names(), "abc");  // destruction waits for the end of the frame
+    Frames(1);
+    EXPECT_EQ(names(), "ac");
+    ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider->name(), "c");
 }

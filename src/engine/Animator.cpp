@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 
-namespace {
-// Never destroyed: components may outlive static destruction order at process exit.
-std::vector<Animator*>& Registry() {
-    static auto* all = new std::vector<Animator*>();
-    return *all;
-}
-}  // namespace
-
 Animator::Animator() {
-    Registry().push_back(this);
+    ComponentList<Animator>::Add(this);
 }
 Animator::~Animator() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ComponentList<Animator>::Remove(this);
 }
 
 AnimationState& Animator::AddState(AnimationState s) {
@@ -122,7 +114,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::UpdateAll(float dt) {
-    auto& r = Registry();
+    auto& r = ComponentList<Animator>::All();
     for (size_t i = 0; i < r.size(); ++i)
         if (r[i]->isActiveAndEnabled()) r[i]->Advance(dt);
 }

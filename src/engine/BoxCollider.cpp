@@ -3,31 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 
-namespace {
-// Never destroyed: components may outlive static destruction order at process exit.
-std::vector<BoxCollider*>& Registry() {
-    static auto* all = new std::vector<BoxCollider*>();
-    return *all;
-}
-}  // namespace
-
 BoxCollider::BoxCollider() {
-    Registry().push_back(this);
+    ComponentList<BoxCollider>::Add(this);
 }
 BoxCollider::~BoxCollider() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ComponentList<BoxCollider>::Remove(this);
 }
 const std::vector<BoxCollider*>& BoxCollider::All() {
-    return Registry();
+    return ComponentList<BoxCollider>::All();
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     bool found = false;
     float best = maxDistance;
-    for (BoxCollider* c : Registry()) {
+    for (BoxCollider* c : ComponentList<BoxCollider>::All()) {
         if (!c->isActiveAndEnabled()) continue;
         if (((1 << c->gameObject->layer) & layerMask) == 0) continue;
         if (c->isTrigger && !queriesHitTriggers) continue;

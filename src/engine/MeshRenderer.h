@@ -2,11 +2,14 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/ComponentList.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() { ComponentList<MeshRenderer>::Add(this); }
+    ~MeshRenderer() override { ComponentList<MeshRenderer>::Remove(this); }
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;  // may be null: white
     bool castShadow = true;

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 
-namespace {
-// Never destroyed: components may outlive static destruction order at process exit.
-std::vector<ParticleSystem*>& Registry() {
-    static auto* all = new std::vector<ParticleSystem*>();
-    return *all;
-}
-}  // namespace
-
 ParticleSystem::ParticleSystem() {
-    Registry().push_back(this);
+    ComponentList<ParticleSystem>::Add(this);
 }
 ParticleSystem::~ParticleSystem() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    ComponentList<ParticleSystem>::Remove(this);
 }
 
 void ParticleSystem::OnEnable() {
@@ -84,6 +76,6 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::UpdateAll(float dt) {
-    for (ParticleSystem* ps : Registry())
+    for (ParticleSystem* ps : ComponentList<ParticleSystem>::All())
         if (ps->isActiveAndEnabled() && (ps->playing_ || !ps->particles_.empty())) ps->Step(dt);
 }

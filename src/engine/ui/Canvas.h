@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/ComponentList.h"
 #include "engine/Math.h"
 
 // Root of a UI tree. Screen-space canvases scale with the screen against a reference
@@ -9,6 +10,8 @@
 class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };
+    Canvas() { ComponentList<Canvas>::Add(this); }
+    ~Canvas() override { ComponentList<Canvas>::Remove(this); }
     RenderMode renderMode = RenderMode::ScreenSpace;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;

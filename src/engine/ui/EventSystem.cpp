@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentList.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
@@ -43,9 +44,14 @@ bool InsideViewports(const Graphic* g, Vec2 p) {
 void EventSystem::CollectDrawList(std::vector<Graphic*>& out) {
     static std::vector<Canvas*> canvases;
     canvases.clear();
-    Engine::FindObjectsOfType(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : ComponentList<Canvas>::All())
+        if (!c->gameObject->isDestroyed() && c->gameObject->activeInHierarchy()) canvases.push_back(c);
+    // Equal orders keep the order of their objects' creation (a stable sort would allocate a
+    // buffer every frame).
+    std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder ||
+               (a->sortingOrder == b->sortingOrder && a->gameObject->id() < b->gameObject->id());
+    });
     for (Canvas* c : canvases) {
         if (c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
         // Nested canvases are drawn as part of their root canvas.

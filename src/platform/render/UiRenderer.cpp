@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/ComponentList.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -107,10 +108,8 @@ bool UiRenderer::DrawnWithUi(const ParticleSystem& ps) {
 void UiRenderer::DrawCanvasParticles() {
     // Bursts on a screen canvas (coins flying off a result screen) are drawn over the UI; their
     // positions, speeds and sizes are canvas units measured from the emitter's pivot.
-    particleSystems_.clear();
-    Engine::FindObjectsOfType(particleSystems_);
-    for (const ParticleSystem* ps : particleSystems_) {
-        if (ps->particles().empty() || !DrawnWithUi(*ps)) continue;
+    for (const ParticleSystem* ps : ComponentList<ParticleSystem>::All()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !DrawnWithUi(*ps)) continue;
         const auto* rt = ps->GetComponentInParent<RectTransform>();
         const Canvas* canvas = rt ? rt->canvas() : nullptr;
         if (rt == nullptr || canvas == nullptr) continue;
@@ -319,12 +318,12 @@ void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color
 }
 
 void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
-    canvases_.clear();
-    Engine::FindObjectsOfType(canvases_);
     worldItems_.clear();
     const float tanHalf = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
-    for (Canvas* canvas : canvases_) {
-        if (canvas->renderMode != Canvas::RenderMode::WorldSpace) continue;
+    for (Canvas* canvas : ComponentList<Canvas>::All()) {
+        if (canvas->renderMode != Canvas::RenderMode::WorldSpace || canvas->gameObject->isDestroyed() ||
+            !canvas->gameObject->activeInHierarchy())
+            continue;
         const float canvasDepth = camera.WorldToScreenPoint(canvas->transform()->position()).z;
         drawList_.clear();
         canvas->gameObject->GetComponentsInChildren(drawList_);
@@ -341,12 +340,15 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
             Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
             float w = size.x * canvas->worldUnitsPerUnit * pxPerWorld * scale.x, h = size.y * pxPerUnit;
             worldItems_.push_back(
-                {g, canvasDepth, Rect{screen.x - w * pivot.x, screen.y - h * pivot.y, w, h}, pxPerUnit});
+                {g, canvasDepth, Rect{screen.x - w * pivot.x, screen.y - h * pivot.y, w, h}, pxPerUnit, 0});
         }
     }
-    // Far canvases first so near ones overlap them; stable keeps each canvas's own order.
-    std::stable_sort(worldItems_.begin(), worldItems_.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+    // Far canvases first so near ones overlap them, each canvas in its own order. The list
+    // position breaks ties: a stable sort would allocate a buffer every frame.
+    for (size_t i = 0; i < worldItems_.size(); ++i) worldItems_[i].order = i;
+    std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.depth > b.depth || (a.depth == b.depth && a.order < b.order);
+    });
     for (const WorldItem& item : worldItems_) {
         batch_.SetClip(ClipFor(item.graphic));
         DrawGraphic(item.graphic, item.rect, item.pxPerUnit, item.graphic->EffectiveAlpha());

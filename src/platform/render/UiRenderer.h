@@ -42,13 +42,12 @@ private:
     FontAtlas font_;
     UiBatch batch_;
     std::vector<Graphic*> drawList_;
-    std::vector<Canvas*> canvases_;
-    std::vector<ParticleSystem*> particleSystems_;
     struct WorldItem {
         Graphic* graphic;
         float depth;
         Rect rect;
         float pxPerUnit;
+        size_t order;
     };
     std::vector<WorldItem> worldItems_;
     std::vector<Line> lines_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/Camera.h"
+#include "engine/ComponentList.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -210,14 +211,12 @@ bool WorldRenderer::Init() {
 }
 
 void WorldRenderer::Gather(const Camera& camera, int64_t frame) {
-    renderers_.clear();
     opaque_.clear();
     transparent_.clear();
-    Engine::FindObjectsOfType(renderers_);
     const Vec3 eye = camera.transform()->position();
     const Vec3 forward = camera.transform()->forward();
-    for (const MeshRenderer* r : renderers_) {
-        if (!r->enabled() || !r->mesh) continue;
+    for (const MeshRenderer* r : ComponentList<MeshRenderer>::All()) {
+        if (!r->isActiveAndEnabled() || !r->mesh) continue;
         const MeshCache::GpuMesh* gpu = meshes_.Get(*r->mesh, frame);
         if (gpu == nullptr) continue;
         Item item{};
@@ -347,12 +346,10 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
 }
 
 void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
-    particleSystems_.clear();
-    Engine::FindObjectsOfType(particleSystems_);
     particleVertices_.clear();
     const Vec3 right = camera.transform()->right(), up = camera.transform()->up();
-    for (const ParticleSystem* ps : particleSystems_) {
-        if (UiRenderer::DrawnWithUi(*ps)) continue;
+    for (const ParticleSystem* ps : ComponentList<ParticleSystem>::All()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty() || UiRenderer::DrawnWithUi(*ps)) continue;
         for (const ParticleSystem::Particle& p : ps->particles()) {
             if (p.age >= p.life) continue;
             float h = p.size * 0.5f;

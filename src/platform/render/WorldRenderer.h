@@ -51,8 +51,6 @@ private:
         uint8_t color[4];
     };
     MeshCache meshes_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<ParticleSystem*> particleSystems_;
     std::vector<Item> opaque_, transparent_;
     std::vector<ParticleVertex> particleVertices_;
 };
