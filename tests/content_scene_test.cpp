@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         Engine::Reset();
         prefs = std::make_unique<ScopedMemoryPrefs>();
+        // Past the tutorial: on a fresh install the first touch would be the tutorial's.
+        PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
         Random::InitState(7);
         Screen::Set(540, 1170, 440);
         Screen::SetSafeArea({0, 0, 540, 1170});

@@ -43,6 +43,7 @@ protected:
         prefs = std::make_unique<ScopedMemoryPrefs>();
         PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
         PlayerPrefs::SetInt(GameDefine::is_show_rate, 1);
+        PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
         PlayerPrefs::SetInt("lv", storedLv);
         PlayerPrefs::SetFloat("coin", coin);
         Screen::Set(width, height, dpi);

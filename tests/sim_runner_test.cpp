@@ -428,9 +428,15 @@ TEST(SimRunner, ThreeLevelsFromAFreshInstallEachPayAndRaiseThePrices) {
         coin = d["coin"].get<float>();
         price = d["dinoPrice"].get<float>();
     }
-    // The second level sells dinosaurs only; the third opens the rate popup over the HUD.
+    // The second level sells dinosaurs only, and the tutorial points at that button; the third
+    // opens the rate popup over the HUD, the tutorial done.
     EXPECT_FALSE(dumps[0]["buttons"]["buyCharCoin"].get<bool>());
     EXPECT_TRUE(dumps[0]["buttons"]["buyDinoCoin"].get<bool>());
+    EXPECT_EQ(dumps[0]["tutorial"], J(R"({"storedStep":2,"tutorialStep":2,"shown":["blockBG","handStep2"],
+        "shopButtons":["buyDinoCoin"]})"));
+    EXPECT_EQ(dumps[0]["covered"]["fight"], "the tutorial's dimmed background");
+    EXPECT_EQ(dumps[1]["tutorial"]["storedStep"], 3);
+    EXPECT_TRUE(dumps[1]["tutorial"]["shown"].empty());
     ASSERT_EQ(dumps[1]["popups"].size(), 1u);
     EXPECT_EQ(dumps[1]["popups"][0]["name"], "rate");
     EXPECT_EQ(dumps[1]["covered"]["fight"], "the rate popup");

@@ -17,6 +17,7 @@
 #include "content/SlotGrid.h"
 #include "content/SlotLayout.h"
 #include "content/SoundBank.h"
+#include "content/TutorialBuilder.h"
 #include "content/UnitTemplates.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -121,8 +122,9 @@ void BattleScene::Build() {
 
     BuildProgress();
     BuildSound();
-    GameObject::Create("Tutorial")->AddComponent<Tutorial>();
-    BuildHud();
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    UIController* ui = BuildHud();
+    TutorialBuilder::Build(*tutorial, *ui);
 
     GameObject* battle = GameObject::Create("BattleManager");
     auto* bm = battle->AddComponent<BattleManager>();

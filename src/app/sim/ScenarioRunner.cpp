@@ -17,6 +17,7 @@
 #include "battle/BattleObj.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
@@ -101,6 +102,13 @@ Actions (members other than those listed are errors):
       balance, the open popups and whether the result screen is open; a purchase also prints
       what "buy" prints.
 
+  {"action": "tap", "at": [540, 1170]}
+      A touch anywhere: down and up at "at" (screen pixels from the bottom left; default the
+      centre of the screen), a frame after each. The tutorial waits for such touches (its
+      first one on a fresh install, and one to put each of its panels away). Prints what the
+      touch reached ("reached"), the tutorial (stored step, the step read at its last check,
+      what it shows, the shop buttons on screen) and what "press" prints after a press.
+
   {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
       Presses a purchase button of the HUD, as "press" does: "kind" DINOSAUR or CHARACTER,
       "for" "coins" (default) or "ad" (the advertisement counts as watched). Fails when that
@@ -145,7 +153,7 @@ Actions (members other than those listed are errors):
       the open popups, oldest first, until their closing ends (settings with its sound
       state, rate with its stars), "buttons" (every button name above: shown on screen or
       not), "covered" (the shown ones a press would not reach, and what covers them), the
-      new-card popups and the game time.
+      new-card popups, the tutorial (as "tap" prints it) and the game time.
 
 The first action must be a launch; a later launch starts over.
 )";
@@ -191,6 +199,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
         static const Entry kActions[] = {
             {"launch", {"seed", "screen", "prefs", "levelDesign", "frames"}, &ScenarioRunner::Launch},
             {"press", {"button"}, &ScenarioRunner::Press},
+            {"tap", {"at"}, &ScenarioRunner::Tap},
             {"buy", {"kind", "for"}, &ScenarioRunner::Buy},
             {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
             {"fight", {}, &ScenarioRunner::Fight},
@@ -203,7 +212,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             if (action == e.name) entry = &e;
         if (!entry)
             throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, press, buy, drag, fight, run, result, dump)");
+                              " (actions: launch, press, tap, buy, drag, fight, run, result, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -319,6 +328,24 @@ void ScenarioRunner::Press(const SimArgs& args, Json::Value& out) {
     AddPress(pressed, out);
     if (!opener.urls.empty()) out["opened"] = opener.urls;
     if (purchase) AddPurchase(SimShop::After(before, kind), out);
+    AddAfterPress(out);
+}
+
+void ScenarioRunner::Tap(const SimArgs& args, Json::Value& out) {
+    Vec2 at{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
+    if (args.Has("at")) {
+        const Json::Value& p = args.Raw("at");
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            throw ScriptError("\"at\" must be [x, y] in screen pixels from the bottom left");
+        at = {p[0].get<float>(), p[1].get<float>()};
+        if (!(at.x >= 0 && at.y >= 0 && at.x <= static_cast<float>(Screen::width) &&
+              at.y <= static_cast<float>(Screen::height)))
+            throw ScriptError("\"at\" " + Json::Dump(p) + " lies outside the screen (" +
+                              std::to_string(Screen::width) + " x " + std::to_string(Screen::height) + ")");
+    }
+    out["at"] = Json::Value::array({at.x, at.y});
+    out["reached"] = SimButtons::Tap(at);
+    out["tutorial"] = SimState::TutorialState();
     AddAfterPress(out);
 }
 

@@ -19,6 +19,7 @@
 #include "records/RemoteConfig.h"
 #include "screens/RateUI.h"
 #include "screens/SettingUI.h"
+#include "screens/Tutorial.h"
 #include "screens/UIController.h"
 #include "screens/UIResult.h"
 
@@ -193,21 +194,36 @@ Sight Look(const Entry& entry) {
     return s;
 }
 
-// What a press at the button's centre reaches instead of the button; empty when it reaches it.
-std::string CoveredBy(const Sight& s) {
-    Graphic* hit = EventSystem::RaycastTop(s.centre);
-    Button* reached = hit ? hit->GetComponentInParent<Button>() : nullptr;
-    if (reached == s.button) return {};
-    if (!hit) return "nothing that takes a press";
+// The screen, popup or tutorial piece a graphic belongs to, in the player's words; empty for
+// none of them.
+std::string OwnerOf(const Graphic* hit) {
+    const Tutorial* tutorial = Tutorial::instance;
     for (const Transform* t = hit->transform(); t; t = t->parent()) {
         const GameObject* go = t->gameObject;
         if (go->GetComponent<UIResult>()) return "the result screen";
         if (go->GetComponent<SettingUI>()) return "the settings popup";
         if (go->GetComponent<RateUI>()) return "the rate popup";
+        if (tutorial && go == tutorial->blockBG) return "the tutorial's dimmed background";
+        if (tutorial && go == tutorial->touchCatcher) return "the tutorial, waiting for the first touch";
     }
+    return {};
+}
+
+// What a press at `p` reaches: a named button, a screen or popup, or the name of the object.
+std::string ReachedAt(Vec2 p, const Button* except = nullptr) {
+    Graphic* hit = EventSystem::RaycastTop(p);
+    if (!hit) return "nothing that takes a press";
+    Button* reached = hit->GetComponentInParent<Button>();
+    if (reached && reached == except) return {};
+    if (std::string owner = OwnerOf(hit); !owner.empty()) return owner;
     for (const Entry& e : Table())
         if (reached && Look(e).button == reached) return e.what;
     return Json::Dump(Json::Value(hit->gameObject->name));
+}
+
+// What a press at the button's centre reaches instead of the button; empty when it reaches it.
+std::string CoveredBy(const Sight& s) {
+    return ReachedAt(s.centre, s.button);
 }
 
 // A screen or popup of the HUD canvas opening or closing: it scales from or to nothing (the
@@ -288,6 +304,15 @@ SimButtons::Pressed SimButtons::Press(const std::string& name) {
     pressed.frames = pressed.waited + 2;
     if (!instead.empty()) throw ScriptError("the press meant for " + entry->what + " went to " + instead);
     return pressed;
+}
+
+std::string SimButtons::Tap(Vec2 at) {
+    const std::string reached = ReachedAt(at);
+    Input::QueuePointer(Input::EventType::Down, at.x, at.y);
+    SimGame::Frames(1);
+    Input::QueuePointer(Input::EventType::Up, at.x, at.y);
+    SimGame::Frames(1);
+    return reached;
 }
 
 Json::Value SimButtons::Shown() {

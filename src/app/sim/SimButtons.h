@@ -27,6 +27,10 @@ public:
     // Presses the button; throws ScriptError when the player cannot press it now.
     static Pressed Press(const std::string& name);
 
+    // A touch at `at` (screen pixels): down, a frame, up, a frame. Returns what it reached, in
+    // the player's words, as the hit test saw it before the touch.
+    static std::string Tap(Vec2 at);
+
     // Whether each button is shown now (active, pressable, with an area on screen): name -> bool.
     static Json::Value Shown();
     // The shown buttons a press at their centre would not reach: name -> what covers them.

@@ -14,6 +14,7 @@
 #include "records/EnumText.h"
 #include "records/RemoteConfig.h"
 #include "screens/ProgressItem.h"
+#include "screens/Tutorial.h"
 #include "screens/UIController.h"
 #include "screens/UIResult.h"
 
@@ -87,6 +88,29 @@ Json::Value ResultTexts(const UIResult& screen) {
 }
 }  // namespace
 
+Json::Value SimState::TutorialState() {
+    Json::Value t;
+    t["storedStep"] = PlayerPrefs::GetInt(GameDefine::tutorial_step, 0);
+    const Tutorial* tutorial = Tutorial::instance;
+    t["tutorialStep"] = tutorial ? tutorial->tutorialStep : 0;
+    Json::Value shown = Json::Value::array();
+    if (tutorial) {
+        const std::pair<const char*, const GameObject*> parts[] = {
+            {"blockBG", tutorial->blockBG},     {"handStep1", tutorial->handStep1},
+            {"handStep2", tutorial->handStep2}, {"tutStep1", tutorial->tutStep1},
+            {"tutStep2", tutorial->tutStep2},   {"touchCatcher", tutorial->touchCatcher}};
+        for (const auto& [name, go] : parts)
+            if (go && go->activeInHierarchy()) shown.push_back(name);
+    }
+    t["shown"] = std::move(shown);
+    Json::Value shop = Json::Value::array();
+    const Json::Value buttons = SimButtons::Shown();
+    for (const char* name : {"buyDinoCoin", "buyDinoAds", "buyCharCoin", "buyCharAds"})
+        if (buttons[name].get<bool>()) shop.push_back(name);
+    t["shopButtons"] = std::move(shop);
+    return t;
+}
+
 double SimState::Seconds() {
     return static_cast<double>(Time::frameCount) / SimGame::kFramesPerSecond;
 }
@@ -150,6 +174,7 @@ Json::Value SimState::Dump() {
         cards.push_back(std::move(c));
     }
     s["newCardPopups"] = std::move(cards);
+    s["tutorial"] = TutorialState();
     s["time"] = Seconds();
     return s;
 }

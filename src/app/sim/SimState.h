@@ -21,6 +21,9 @@ public:
     // How many times the result screen has been opened since the launch. The runner waits
     // for it to grow; until the result screen exists, the HUD records each opening.
     static int32_t ResultScreenOpens();
+    // The tutorial: the stored step, the step read at the last check, what it shows and the
+    // shop buttons on screen.
+    static Json::Value TutorialState();
     static std::string PhaseName();
     static bool ResultScreenOpen();
     // Game seconds since the launch, counted in whole frames so the text never drifts.
