@@ -150,12 +150,11 @@ TEST_F(GlobalConfigTest, TheStartingCoinsFollowTheTunable) {
 TEST_F(GlobalConfigTest, BalanceChangesAreFlooredNeverNegativeAndClampedOnlyWhenAsked) {
     ScopedMemoryPrefs prefs;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         int clampCoin;
         float balance;
         float change;
-        float stored;  // NaN: NaN
+        float stored;
     } cases[] = {
         {0, 150, -200, 0},
         {0, 10, 0.7f, 10},
@@ -165,10 +164,12 @@ TEST_F(GlobalConfigTest, BalanceChangesAreFlooredNeverNegativeAndClampedOnlyWhen
         {1, 9e16f, 5e16f, 1e17f},
         {0, 9e16f, 5e16f, 9e16f + 5e16f},
         {2, 9e16f, 5e16f, 9e16f + 5e16f},  // a switch acts only when exactly 1
-        {0, 3e38f, 3e38f, inf},
+        // An overflow to infinity is stored, then read back as the cap (see the repair test).
+        {0, 3e38f, 3e38f, 1e17f},
         {1, 3e38f, 3e38f, 1e17f},
-        {0, 10, nan, nan},
-        {1, 10, nan, nan},
+        // A change that is no number is dropped: it would wipe the balance.
+        {0, 10, nan, 10},
+        {1, 10, nan, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "clamp " << c.clampCoin << ", " << c.balance << " + " << c.change);
@@ -177,10 +178,7 @@ TEST_F(GlobalConfigTest, BalanceChangesAreFlooredNeverNegativeAndClampedOnlyWhen
         GlobalConfig* gc = CreateStore();
         PlayerPrefs::SetFloat("coin", c.balance);
         gc->UpdateCoin(c.change);
-        if (std::isnan(c.stored))
-            EXPECT_TRUE(std::isnan(gc->GetCoin()));
-        else
-            EXPECT_EQ(gc->GetCoin(), c.stored);
+        EXPECT_EQ(gc->GetCoin(), c.stored);
     }
     EXPECT_EQ(9e16f + 5e16f, 1.4e17f) << "to float precision";
 }
@@ -195,7 +193,7 @@ TEST_F(GlobalConfigTest, PricesAreFlooredAndCappedOnlyWithClampCoin) {
     } cases[] = {
         {0, 0, 123.9f, 123},  {0, 0, 176, 176},       {0, 0, 3e17f, 3e17f},
         {1, 0, 3e17f, 1e17f}, {1, 1, 3e16f, 2.5e16f}, {1, 1, 2e16f, 2e16f},
-        {0, 1, 3e16f, 3e16f}, {1, 0, -5.5f, 0},       {0, 0, -5.5f, -6},
+        {0, 1, 3e16f, 3e16f}, {1, 0, -5.5f, 0},       {0, 0, -5.5f, 160},  // -6 stored, repaired when read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clampCoin << "/" << c.clampDinoPrice << " " << c.value);
@@ -212,6 +210,59 @@ TEST_F(GlobalConfigTest, PricesAreFlooredAndCappedOnlyWithClampCoin) {
     GlobalConfig* gc = CreateStore();
     EXPECT_EQ(gc->GetDinoPrice(), 160.0f);
     EXPECT_EQ(gc->GetCharPrice(), 160.0f);
+}
+
+// Values no game writes (a tampered or damaged store) are repaired where they are read, once,
+// with one log line, and the repair is written back.
+TEST_F(GlobalConfigTest, ImpossibleStoredValuesAreRepairedOnceWhereRead) {
+    ScopedMemoryPrefs prefs;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        PrefValue stored;
+        PrefValue read;
+        const char* line;  // "" when the value is fine and nothing is logged
+    } cases[] = {
+        {"lv", int32_t{2147483647}, int32_t{1000000}, "stored level 2147483647 outside 0..1000000; repaired to 1000000"},
+        {"lv", int32_t{-3}, int32_t{0}, "stored level -3 outside"},
+        {"lv", int32_t{1000000}, int32_t{1000000}, ""},
+        {"coin", nan, 0.0f, "stored balance nan repaired to 0"},
+        {"coin", -inf, 0.0f, "stored balance -inf repaired to 0"},
+        {"coin", inf, 1e17f, "stored balance inf repaired to 9.99999984e+16"},
+        {"coin", -250.0f, 0.0f, "stored balance -250 repaired to 0"},
+        {"coin", 3e38f, 3e38f, ""},
+        {"dinoPrice", -176.0f, 160.0f, "stored price \"dinoPrice\" -176 repaired to 160"},
+        {"charPrice", nan, 160.0f, "stored price \"charPrice\" nan repaired to 160"},
+        {"charPrice", inf, 1e17f, "stored price \"charPrice\" inf repaired"},
+        {"dinoPrice", 0.0f, 0.0f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Engine::Reset();
+        PlayerPrefs::Store().Write(c.key, c.stored);
+        GlobalConfig* gc = CreateStore();
+        LogCapture log;
+        auto read = [&]() -> PrefValue {
+            if (std::string(c.key) == "lv") return gc->GetLv();
+            if (std::string(c.key) == "coin") return gc->GetCoin();
+            return std::string(c.key) == "dinoPrice" ? gc->GetDinoPrice() : gc->GetCharPrice();
+        };
+        EXPECT_EQ(read(), c.read);
+        EXPECT_EQ(read(), c.read);
+        EXPECT_EQ(*PlayerPrefs::Store().Read(c.key), c.read) << "the repair is written back";
+        if (*c.line) {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0];
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
+    // The level can grow no further than the bound: GetLv() + 1 never overflows.
+    PlayerPrefs::SetInt("lv", GlobalConfig::kMaxStoredLv);
+    GlobalConfig* gc = CreateStore();
+    gc->IncreaseLv();
+    EXPECT_EQ(PlayerPrefs::GetInt("lv"), GlobalConfig::kMaxStoredLv);
 }
 
 TEST_F(GlobalConfigTest, LevelAndSound) {
@@ -292,41 +343,76 @@ TEST_F(GlobalConfigTest, NothingSavedGivesNoBoardAndNoBoardSourceWritesNothing) 
               R"({"liAOData":[{"type":"DINOSAUR","lv":1,"posIndex":3}]})");
 }
 
-TEST_F(GlobalConfigTest, AnUnusableSavedBoardIsLoggedOnceAndNotPlaced) {
+// A bad record costs that record only: the others come back, and each left-out record is
+// named in one log line. A text that is not a board at all is kept under the backup key.
+TEST_F(GlobalConfigTest, ABadSavedBoardRecordIsSkippedAloneAndTheRestComesBack) {
     ScopedMemoryPrefs prefs;
+    const std::string dino5 = R"({"type":"DINOSAUR","lv":2,"posIndex":5})";
+    const std::string char7 = R"({"type":"CHARACTER","lv":3,"posIndex":7})";
     struct Case {
-        const char* text;
-        const char* reason;
+        std::string text;
+        std::vector<BObjData> back;  // the board that comes back
+        std::vector<std::string> lines;  // one fragment per log line, in order
+        bool backedUp;
     } cases[] = {
-        {R"({"liAOData":[{"type":"DINOSAUR","lv":2,)", "parse error"},
-        {R"({"liAOData":[{"type":"DINOSAUR","lv":"2","posIndex":5}]})",
-         "liAOData[0].lv: expected an integer, found a text"},
-        {R"({"liAOData":[{"type":"DINOSAUR","lv":2,"posIndex":99}]})",
-         "liAOData[0].posIndex: slot 99 outside 0..14"},
-        {R"({"liAOData":[{"type":"DINOSAUR","lv":2,"posIndex":4},{"type":"CHARACTER","lv":1,"posIndex":4}]})",
-         "slot 4 holds two units"},
-        {"[]", "expected an object, found an array"},
+        {R"({"liAOData":[)" + dino5 + R"(,{"type":"DINOSAUR","lv":11,"posIndex":6},)" + char7 + "]}",
+         {{"DINOSAUR", 2, 5}, {"CHARACTER", 3, 7}},
+         {R"(record liAOData[1] {"type":"DINOSAUR","lv":11,"posIndex":6}: lv: level 11 outside 1..10; skipped)"},
+         false},
+        {R"({"liAOData":[)" + dino5 + R"(,{"type":"CHARACTER","lv":1,"posIndex":5},)" + char7 + "]}",
+         {{"DINOSAUR", 2, 5}, {"CHARACTER", 3, 7}},
+         {"liAOData[1] {\"type\":\"CHARACTER\",\"lv\":1,\"posIndex\":5}: slot 5 already holds a unit"},
+         false},
+        {R"({"liAOData":[{"type":"DINOSAUR","lv":"2","posIndex":5},)" + char7 + R"(,{"lv":1,"posIndex":-1}]})",
+         {{"CHARACTER", 3, 7}},
+         {"liAOData[0] {\"type\":\"DINOSAUR\",\"lv\":\"2\",\"posIndex\":5}: lv: expected an integer, found a text",
+          "liAOData[2] {\"lv\":1,\"posIndex\":-1}: posIndex: slot -1 outside 0..14"},
+         false},
+        // One damaged byte: the text no longer parses, but only its record is lost.
+        {R"({"liAOData":[)" + dino5 + R"(,{"type":"CHARACTER","lv":1,"posIndex":8)" + "\x01" + "}," + char7 + "]}",
+         {{"DINOSAUR", 2, 5}, {"CHARACTER", 3, 7}},
+         {"unreadable (parse error at line 1, column 93", "kept under \"AllyData_backup\", units recovered: 2",
+          "liAOData[1] {\"type\":\"CHARACTER\",\"lv\":1,\"posIndex\":8\\x01}: parse error"},
+         true},
+        {R"({"liAOData":[)" + dino5 + ",{", {{"DINOSAUR", 2, 5}}, {"units recovered: 1", "liAOData[1] {: unterminated record"}, true},
+        {"[]", {}, {"unreadable (expected an object, found an array)"}, true},
+        {R"({"liAOData":5})", {}, {"liAOData: expected an array, found an integer"}, true},
+        {std::string(70 * 1024, ' '), {}, {"71680 bytes, over the cap of 65536"}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 120));
         Engine::Reset();
+        PlayerPrefs::DeleteKey(GameDefine::ally_data_backup);
         PlayerPrefs::SetString(GameDefine::ally_data, c.text);
         GlobalConfig* gc = CreateStore();
         LogCapture log;
-        EXPECT_FALSE(gc->LoadAllyData());
-        EXPECT_FALSE(gc->LoadAllyData()) << "the next level asks again";
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("saved board \"AllyData\" rejected"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        std::optional<AllyData> back = gc->LoadAllyData();
+        std::optional<AllyData> again = gc->LoadAllyData();  // the next level asks again
+        EXPECT_EQ(back.has_value(), !c.back.empty() || !c.backedUp);
+        EXPECT_EQ(back ? back->liAOData : std::vector<BObjData>{}, c.back);
+        EXPECT_EQ(again ? again->liAOData : std::vector<BObjData>{}, c.back);
+        // Fragments of one line follow each other; a record's line starts with "record".
+        std::string all;
+        for (const auto& line : log.lines) all += line + "\n";
+        size_t at = 0;
+        for (const auto& fragment : c.lines) {
+            at = all.find(fragment, at);
+            ASSERT_NE(at, std::string::npos) << fragment << " in\n" << all;
+        }
+        size_t unreadable = c.backedUp ? 1 : 0, records = 0;
+        for (const auto& fragment : c.lines) records += fragment.find("liAOData[") != std::string::npos;
+        EXPECT_EQ(log.lines.size(), unreadable + records) << "once per bad text, one line per bad record\n" << all;
         EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data), c.text) << "reading never rewrites it";
+        EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data_backup, "<none>"), c.backedUp ? c.text : "<none>");
     }
 }
 
-TEST_F(GlobalConfigTest, ABadSavedBoardIsLoggedBeforeTheFirstSaveReplacesIt) {
+TEST_F(GlobalConfigTest, AnUnreadableSavedBoardIsKeptBeforeTheFirstSaveReplacesIt) {
     // The first level brings its own line-up and never loads the saved board: its first save
     // would replace a bad one unseen.
     ScopedMemoryPrefs prefs;
-    PlayerPrefs::SetString(GameDefine::ally_data, "{\"liAOData\":[{");
+    const std::string bad = "{\"liAOData\":[{\"type\":\"DINOSAUR\",\"lv\":7,\"pos";
+    PlayerPrefs::SetString(GameDefine::ally_data, bad);
     GlobalConfig* gc = CreateStore();
     GlobalConfig::allyBoardSource = [] { return AllyData{{{"CHARACTER", 1, 11}}}; };
     std::vector<std::string> seen;
@@ -335,13 +421,15 @@ TEST_F(GlobalConfigTest, ABadSavedBoardIsLoggedBeforeTheFirstSaveReplacesIt) {
         gc->SaveAllyData();
         seen = log.lines;
     }
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find("saved board \"AllyData\" rejected"), std::string::npos);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("saved board \"AllyData\" unreadable"), std::string::npos);
+    EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data_backup), bad);
     EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data),
               R"({"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}]})");
     LogCapture quiet;
     gc->SaveAllyData();
     EXPECT_TRUE(quiet.lines.empty());
+    EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data_backup), bad);
 }
 
 TEST_F(GlobalConfigTest, TheAttackPriceFollowsTheTunables) {

@@ -29,13 +29,10 @@ TEST_F(HudTest, ButtonsShowCoinsWhenTheBalanceCoversThePriceAndTeachOneKindPerEa
         {"second level: no character button", 1, 200, 160, 160, {true, false, false, false}},
         {"second level, poor", 1, 10, 160, 160, {false, true, false, false}},
         {"past the design", 57, 10, 160, 160, {false, true, false, true}},
-        {"infinite balance: advertisements only, even on the first level",
-         0,
-         inf,
-         160,
-         160,
-         {false, true, false, true}},
-        {"balance no number: advertisements only", 1, nan, 160, 160, {false, true, false, true}},
+        // A stored balance no game writes is repaired where it is read: infinite to the cap,
+        // no number to 0.
+        {"stored infinite balance reads as the cap", 0, inf, 160, 160, {false, false, true, false}},
+        {"stored balance no number reads as 0", 2, nan, 160, 160, {false, true, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/ObjectPool.h"
+#include "engine/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
@@ -91,7 +92,9 @@ void BattleEvent::GameInput() {
             currBObj->SetBodyMaterial(currBObj->normal);
             GlobalConfig::instance->SaveAllyData();
         } else {
-            UpgradeLv(currBObj, bm->liAllyPosObj[static_cast<size_t>(i)]);
+            // The merged unit on the board and its card are one change.
+            BattleObj* target = bm->liAllyPosObj[static_cast<size_t>(i)];
+            PlayerPrefs::Commit([&] { UpgradeLv(currBObj, target); });
         }
         if (bm->pointSelect) bm->pointSelect->SetPosition(kOutOfSight);
     }

@@ -41,11 +41,14 @@ void BattleManager::Awake() {
 }
 
 void BattleManager::Start() {
-    Prepare();
-    if (UIController* ui = UIController::instance) {
-        ui->UpdateCardPrice();
-        ui->UpdateBtnSpawnState();
-    }
+    // The lay-out and the prices it brings are one change.
+    PlayerPrefs::Commit([this] {
+        Prepare();
+        if (UIController* ui = UIController::instance) {
+            ui->UpdateCardPrice();
+            ui->UpdateBtnSpawnState();
+        }
+    });
     if (Tutorial::instance) Tutorial::instance->CheckTutorial();
     Mobkit::AdsManager::Instance()->ShowBanner();
 }
@@ -89,12 +92,18 @@ void BattleManager::Prepare() {
             saved = GlobalConfig::instance->LoadAllyData();
             allies = saved ? &saved->liAOData : nullptr;
         }
+        // Unit by unit the board would be saved with 1, 2, ... of its units: a kill in between
+        // would keep part of the army for good. It is saved once, whole, and only when the
+        // level design placed the allies (a board read from the store is already saved).
+        layingOut_ = true;
         if (allies)
             for (size_t i = 0; i < allies->size(); ++i)
                 if (UsableRecord((*allies)[i], ObjType::ALLY, i)) SpawnBattleObj((*allies)[i], ObjType::ALLY);
         for (size_t i = 0; i < level.liEOData.size(); ++i)
             if (UsableRecord(level.liEOData[i], ObjType::ENEMY, i))
                 SpawnBattleObj(level.liEOData[i], ObjType::ENEMY);
+        layingOut_ = false;
+        if (!level.liAOData.empty()) GlobalConfig::instance->SaveAllyData();
     }
 
     if (ui && ui->lv) ui->lv->text = "LEVEL " + std::to_string(lv + 1);
@@ -122,19 +131,24 @@ bool BattleManager::UsableRecord(const BObjData& record, ObjType type, size_t in
 }
 
 void BattleManager::NextLevel() {
-    GlobalConfig::instance->IncreaseLv();
-    ResetData();
-    Prepare();
-    if (UIController* ui = UIController::instance) {
-        ui->UpdateCardPrice();
-        ui->UpdateBtnSpawnState();
-    }
+    // The new level, its board and the prices that catch up are one change.
+    PlayerPrefs::Commit([this] {
+        GlobalConfig::instance->IncreaseLv();
+        ResetData();
+        Prepare();
+        if (UIController* ui = UIController::instance) {
+            ui->UpdateCardPrice();
+            ui->UpdateBtnSpawnState();
+        }
+    });
     if (Tutorial::instance) Tutorial::instance->CheckTutorial();
 }
 
 void BattleManager::ReloadLevel() {
-    ResetData();
-    Prepare();
+    PlayerPrefs::Commit([this] {
+        ResetData();
+        Prepare();
+    });
     if (UIController::instance) UIController::instance->UpdateBtnSpawnState();
     if (Tutorial::instance) Tutorial::instance->CheckTutorial();
 }
@@ -180,7 +194,7 @@ BattleObj* BattleManager::SpawnBattleObj(const std::string& charType, int32_t po
     (type == ObjType::ENEMY ? liObjEnemy : liObjAlly).push_back(unit);
     // Units don't push each other while the board is being arranged.
     if (unit->col) unit->col->isTrigger = true;
-    GlobalConfig::instance->SaveAllyData();
+    if (type == ObjType::ALLY && !layingOut_) GlobalConfig::instance->SaveAllyData();
     return unit;
 }
 

@@ -104,6 +104,7 @@ private:
     Routine CSpawnEfx(std::string pool, Vec3 pos);
     BattleObj* SpawnBought(const std::string& charType, int32_t posIndex);
 
+    bool layingOut_ = false;  // Prepare places the line-ups: the board is saved once, after
     Economy::Wallet wallet_;  // the shown balance is the stored one plus this battle's drops
     int32_t endCount_ = 0;
     bool ownsBoardSource_ = false;

@@ -81,6 +81,7 @@ std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
 }
 void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
     values_[key] = value;
+    writes.push_back(key);
 }
 void MemoryPrefsStore::Delete(const std::string& key) {
     values_.erase(key);

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 enum class PrefKind : int32_t { INT = 0, FLOAT = 1, TEXT = 2 };
 
@@ -77,7 +78,8 @@ public:
 
     const std::map<std::string, PrefValue>& values() const { return values_; }
     int saveCount = 0;
-    int commitCount = 0;  // outermost commits kept
+    int commitCount = 0;              // outermost commits kept
+    std::vector<std::string> writes;  // every key written, in order (tests count them)
 
 protected:
     void BeginCommit() override { before_ = values_; }

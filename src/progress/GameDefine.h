@@ -18,6 +18,8 @@ struct GameDefine {
     static inline const std::string settingUI = "SettingUI";
     static inline const std::string rateUI = "rateUI";
     static inline const std::string ally_data = "AllyData";
+    // A saved board that could not be read is kept here before a new board replaces it.
+    static inline const std::string ally_data_backup = "AllyData_backup";
     static inline const std::string is_first_opened = "is_first_opened";
     static inline const std::string tutorial_step = "tutorial_step";
     static inline const std::string is_turn_on_sound = "is_turn_on_sound";

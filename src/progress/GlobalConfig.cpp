@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Debug.h"
 #include "engine/Json.h"
@@ -10,7 +11,7 @@
 #include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "progress/Util.h"
-#include "records/RecordCheck.h"
+#include "records/SavedBoard.h"
 #include "records/RemoteConfig.h"
 
 namespace {
@@ -29,6 +30,12 @@ int32_t StartCoin() {
 
 constexpr int64_t kDaySeconds = 24 * 60 * 60;
 
+std::string Shown(float value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    return buf;
+}
+
 }  // namespace
 
 BObjData GlobalConfig::SavedUnit(const BObjDetail& detail, int32_t posIndex) {
@@ -36,12 +43,15 @@ BObjData GlobalConfig::SavedUnit(const BObjDetail& detail, int32_t posIndex) {
 }
 
 void GlobalConfig::Start() {
-    if (PlayerPrefs::GetInt(GameDefine::is_first_opened, 0) == 0) {
-        PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
-        UpdateCoin(static_cast<float>(StartCoin()));
-    }
-    Util::SetUnlock(CharacterType::DINOSAUR, 0);
-    Util::SetUnlock(CharacterType::CHARACTER, 0);
+    // One change: a kill between the flag and the coins must not lose the starting coins.
+    PlayerPrefs::Commit([this] {
+        if (PlayerPrefs::GetInt(GameDefine::is_first_opened, 0) == 0) {
+            PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
+            UpdateCoin(static_cast<float>(StartCoin()));
+        }
+        Util::SetUnlock(CharacterType::DINOSAUR, 0);
+        Util::SetUnlock(CharacterType::CHARACTER, 0);
+    });
     isTurnOnSound = PlayerPrefs::GetInt(GameDefine::is_turn_on_sound, 1) == 1;
     // A phone shows due reminders while the game is closed; ours come out at the next start.
     NotificationScheduler::DeliverDue();
@@ -57,27 +67,55 @@ void GlobalConfig::OnApplicationQuit() {
 }
 
 int32_t GlobalConfig::GetLv() {
-    return PlayerPrefs::GetInt("lv", 0);
+    const int32_t stored = PlayerPrefs::GetInt("lv", 0);
+    if (stored >= 0 && stored <= kMaxStoredLv) return stored;
+    const int32_t safe = stored < 0 ? 0 : kMaxStoredLv;
+    Debug::LogError("GlobalConfig: stored level " + std::to_string(stored) + " outside 0.." +
+                    std::to_string(kMaxStoredLv) + "; repaired to " + std::to_string(safe));
+    PlayerPrefs::SetInt("lv", safe);
+    return safe;
 }
 
 void GlobalConfig::IncreaseLv() {
-    PlayerPrefs::SetInt("lv", GetLv() + 1);
+    PlayerPrefs::SetInt("lv", std::min(GetLv() + 1, kMaxStoredLv));
 }
 
 float GlobalConfig::GetCoin() {
-    return PlayerPrefs::GetFloat("coin", 0.0f);
+    const float stored = PlayerPrefs::GetFloat("coin", 0.0f);
+    if (std::isfinite(stored) && stored >= 0) return stored;
+    // An infinite balance gets the store's cap: the most the game ever keeps when clamping.
+    const float safe = stored > 0 ? Economy::kCoinCap : 0.0f;
+    Debug::LogError("GlobalConfig: stored balance " + Shown(stored) + " repaired to " + Shown(safe));
+    PlayerPrefs::SetFloat("coin", safe);
+    return safe;
 }
 
 void GlobalConfig::UpdateCoin(float change) {
+    // Coins that are no number would turn the balance into none: the change is dropped.
+    if (std::isnan(change)) {
+        Debug::LogError("GlobalConfig: a balance change that is not a number was ignored");
+        return;
+    }
     PlayerPrefs::SetFloat("coin", Economy::CreditBalance(GetCoin(), change, ClampCoinOn()));
 }
 
+float GlobalConfig::GetPrice(const char* key) {
+    const float stored = PlayerPrefs::GetFloat(key, kDefaultPrice);
+    if (std::isfinite(stored) && stored >= 0) return stored;
+    // A negative price would pay the player for buying; none at all would never catch up.
+    const float safe = stored > 0 ? Economy::kCoinCap : kDefaultPrice;
+    Debug::LogError("GlobalConfig: stored price \"" + std::string(key) + "\" " + Shown(stored) + " repaired to " +
+                    Shown(safe));
+    PlayerPrefs::SetFloat(key, safe);
+    return safe;
+}
+
 float GlobalConfig::GetDinoPrice() {
-    return PlayerPrefs::GetFloat("dinoPrice", 160.0f);
+    return GetPrice("dinoPrice");
 }
 
 float GlobalConfig::GetCharPrice() {
-    return PlayerPrefs::GetFloat("charPrice", 160.0f);
+    return GetPrice("charPrice");
 }
 
 float GlobalConfig::ClampPrice(float value) {
@@ -106,16 +144,27 @@ std::optional<AllyData> GlobalConfig::LoadAllyData() {
     savedBoardChecked_ = true;
     std::string text = PlayerPrefs::GetString(GameDefine::ally_data, "");
     if (text.empty()) return std::nullopt;
-    AllyData board;
-    std::string reason;
-    if (Json::FromText(text, board, reason) && RecordCheck::Board(board, reason)) return board;
-    // Every level asks again; one line per bad text is enough.
-    if (text != lastRejectedBoard_) {
-        lastRejectedBoard_ = text;
-        Debug::LogError("GlobalConfig: saved board \"" + GameDefine::ally_data + "\" rejected (" + reason +
-                        "); no saved board placed");
+    SavedBoard::Reading reading = SavedBoard::Read(text);
+    // Every level asks again: each bad text is reported (and kept) once.
+    if ((reading.unreadable || !reading.skipped.empty()) && text != lastReportedBoard_) {
+        lastReportedBoard_ = text;
+        if (reading.unreadable) {
+            // Kept before anything replaces it: the army may still be recovered from it by hand.
+            if (PlayerPrefs::GetString(GameDefine::ally_data_backup, "") != text)
+                PlayerPrefs::SetString(GameDefine::ally_data_backup, text);
+            Debug::LogError("GlobalConfig: saved board \"" + GameDefine::ally_data + "\" unreadable (" +
+                            reading.reason + "); kept under \"" + GameDefine::ally_data_backup +
+                            "\", units recovered: " + std::to_string(reading.board.liAOData.size()));
+        }
+        constexpr size_t kMaxLines = 16;
+        for (size_t i = 0; i < reading.skipped.size() && i < kMaxLines; ++i)
+            Debug::LogError("GlobalConfig: saved board record " + reading.skipped[i] + "; skipped");
+        if (reading.skipped.size() > kMaxLines)
+            Debug::LogError("GlobalConfig: saved board: " + std::to_string(reading.skipped.size() - kMaxLines) +
+                            " more records skipped");
     }
-    return std::nullopt;
+    if (reading.board.liAOData.empty() && reading.unreadable) return std::nullopt;
+    return std::move(reading.board);
 }
 
 void GlobalConfig::TurnOnSound() {

@@ -36,6 +36,12 @@ public:
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
+    // Values read from the store are outside input: each getter repairs a value no game could
+    // have written (a level outside 0..kMaxStoredLv, a balance or price that is negative, not a
+    // number or infinite) to a safe one, writes that back and logs it once.
+    static constexpr int32_t kMaxStoredLv = 1'000'000;
+    static constexpr float kDefaultPrice = 160.0f;
+
     int32_t GetLv();
     void IncreaseLv();
     float GetCoin();
@@ -55,6 +61,7 @@ public:
 
 private:
     static float ClampPrice(float value);
+    float GetPrice(const char* key);
     bool savedBoardChecked_ = false;
-    std::string lastRejectedBoard_;
+    std::string lastReportedBoard_;
 };

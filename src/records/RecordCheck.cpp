@@ -4,18 +4,25 @@
 
 namespace RecordCheck {
 
+bool Unit(const BObjData& u, std::string& reason) {
+    if (u.posIndex < 0 || u.posIndex >= kSlotCount) {
+        reason = "posIndex: slot " + std::to_string(u.posIndex) + " outside 0.." + std::to_string(kSlotCount - 1);
+        return false;
+    }
+    if (u.lv < 1 || u.lv > kMaxUnitLv) {
+        reason = "lv: level " + std::to_string(u.lv) + " outside 1.." + std::to_string(kMaxUnitLv);
+        return false;
+    }
+    return true;
+}
+
 bool LineUp(const std::vector<BObjData>& units, const std::string& where, std::string& reason) {
     std::bitset<kSlotCount> taken;
     for (size_t i = 0; i < units.size(); ++i) {
         const BObjData& u = units[i];
         std::string at = where + "[" + std::to_string(i) + "]";
-        if (u.posIndex < 0 || u.posIndex >= kSlotCount) {
-            reason = at + ".posIndex: slot " + std::to_string(u.posIndex) + " outside 0.." +
-                     std::to_string(kSlotCount - 1);
-            return false;
-        }
-        if (u.lv < 1 || u.lv > kMaxUnitLv) {
-            reason = at + ".lv: level " + std::to_string(u.lv) + " outside 1.." + std::to_string(kMaxUnitLv);
+        if (!Unit(u, reason)) {
+            reason = at + "." + reason;
             return false;
         }
         if (taken.test(static_cast<size_t>(u.posIndex))) {

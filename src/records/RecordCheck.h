@@ -10,6 +10,8 @@
 namespace RecordCheck {
 
 // Each returns true when the record is usable, otherwise false with the reason in `reason`.
+// One unit on its own: its slot on the board and a level a merge can reach.
+bool Unit(const BObjData& unit, std::string& reason);
 bool LineUp(const std::vector<BObjData>& units, const std::string& where, std::string& reason);
 bool Board(const AllyData& board, std::string& reason);
 bool Design(const ConfigLvDesign& design, std::string& reason);

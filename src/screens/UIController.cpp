@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleManager.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
 #include "mobkit/AdsManager.h"
@@ -158,10 +159,13 @@ void UIController::SpawnForCoins(bool isDino) {
     if (isDino && SlotFree(bm, kTutorialDinoSlot) && config.GetLv() == kTutorialDinoLv)
         slot = kTutorialDinoSlot;
     if (slot == -1) return;
-    SpawnLv1(bm, isDino, slot);
-    config.UpdateCoin(-(isDino ? dinoPrice : charPrice));
-    bm.UpdateCoin();
-    IncreaseCardPrice(isDino);
+    // The unit, the balance and the new price are one change: a kill never keeps half a purchase.
+    PlayerPrefs::Commit([&] {
+        SpawnLv1(bm, isDino, slot);
+        config.UpdateCoin(-(isDino ? dinoPrice : charPrice));
+        bm.UpdateCoin();
+        IncreaseCardPrice(isDino);
+    });
     UpdateBtnSpawnState();
 }
 

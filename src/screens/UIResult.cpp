@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "battle/BattleManager.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "mobkit/AdsManager.h"
@@ -100,13 +101,16 @@ Routine UIResult::CClaim() {
     textCoinEarn->text = Util::ConvertNumber(coinEarn + coinBonus);
     co_await Seconds{kClaimSeconds};
 
-    GlobalConfig::instance->UpdateCoin(coinBonus);
     BattleManager* battle = BattleManager::instance;
-    battle->UpdateCoin();
-    if (battle->result != GAME_RESULT::WIN)
-        battle->ReloadLevel();
-    else
-        battle->NextLevel();
+    // The bonus and the level it moves on to are one change.
+    PlayerPrefs::Commit([&] {
+        GlobalConfig::instance->UpdateCoin(coinBonus);
+        battle->UpdateCoin();
+        if (battle->result != GAME_RESULT::WIN)
+            battle->ReloadLevel();
+        else
+            battle->NextLevel();
+    });
     UIController::instance->HideUIResult();
 }
 
