@@ -11,6 +11,7 @@ RUMBLOX_PACKAGES_NATIVE=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
+    gnuplot-nox
 )
 # The web build on top of the native tools (the page is served by node).
 RUMBLOX_PACKAGES_WEB=(emscripten)

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/BalanceReport.h"
 #include "app/sim/DesignCheckCommand.h"
 #include "app/sim/ScenarioRunner.h"
 #include "engine/Debug.h"
@@ -18,12 +19,14 @@ int main(int argc, char** argv) {
         }
         return DesignCheckCommand::Run(argv[2]);
     }
+    if (argc >= 2 && std::strcmp(argv[1], "balance") == 0) return BalanceReport::Run(argc - 2, argv + 2);
     std::string script;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(ScenarioRunner::Help(), stdout);
+            std::fputs(BalanceReport::Help(), stdout);
             return 0;
         }
         if (arg == "--quiet") {
