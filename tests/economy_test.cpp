@@ -41,12 +41,12 @@ TEST(Economy, CatchUpRaisesTheDearerPriceToAShareOfTheBalanceKeepingTheRatio) {
         {kNaN, 1.25f, {170, 160}, {170, 160}},
         {kInf, 1.25f, {170, 160}, {kInf, kInf}},
         {0, 1.25f, {160, 160}, {160, 160}},
-        {3000, 0.6f, {160, 160}, {600, 600}},  // another ratio: 3000 x 0.6 / 3
+        {3000, 0.6f, {160, 160}, {600, 600}},   // another ratio: 3000 x 0.6 / 3
         {2000, 1.25f, {416, 416}, {833, 832}},  // 416 x (833 / 416) in floats lands just below 833
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("balance " + std::to_string(c.balance) + ", prices " + std::to_string(c.stored.dino) + " / " +
-                     std::to_string(c.stored.character));
+        SCOPED_TRACE("balance " + std::to_string(c.balance) + ", prices " + std::to_string(c.stored.dino) +
+                     " / " + std::to_string(c.stored.character));
         const Prices got = Economy::CatchUp(c.stored, c.balance, c.ratio);
         EXPECT_EQ(got.dino, c.expected.dino);
         EXPECT_EQ(got.character, c.expected.character);
@@ -60,7 +60,7 @@ TEST(Economy, AttackPriceGrowsWithTheLevelIndexUpToTheLimit) {
         float price;
     };
     const Case cases[] = {
-        {100, 20, 0, 100}, {100, 20, 1, 100},  {100, 20, 7, 700},  {100, 20, 20, 2000},
+        {100, 20, 0, 100},   {100, 20, 1, 100},  {100, 20, 7, 700}, {100, 20, 20, 2000},
         {100, 20, 45, 2000}, {100, 20, -3, 100}, {100, 0, 9, 100},  // a limit below 1 still counts one step
         {2.5f, 8, 5, 12.5f},
     };
@@ -75,12 +75,11 @@ TEST(Economy, DropIsTheDearerPriceOverTheAttackPriceTimesDamageRoundedHalfToEven
         float coins;
     };
     const Case cases[] = {
-        {160, 200, 40, 5, 25},    // the character is dearer
-        {300, 160, 100, 12, 36},  // the dinosaur is dearer
-        {130, 100, 100, 5, 6},    // 6.5: half to even
-        {150, 100, 100, 5, 8},    // 7.5: half to even
-        {160, 160, 100, 0, 0},
-        {160, 160, 2000, 1, 0},   // 0.08 rounds to nothing
+        {160, 200, 40, 5, 25},                            // the character is dearer
+        {300, 160, 100, 12, 36},                          // the dinosaur is dearer
+        {130, 100, 100, 5, 6},                            // 6.5: half to even
+        {150, 100, 100, 5, 8},                            // 7.5: half to even
+        {160, 160, 100, 0, 0},   {160, 160, 2000, 1, 0},  // 0.08 rounds to nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(Economy::DropCoins(c.dino, c.character, c.atkPrice, c.dmg), c.coins)
@@ -106,9 +105,9 @@ TEST(Economy, DialFindsTheFirstSegmentWhoseWindowHoldsTheArrow) {
         int x;  // 0: no segment
     };
     const Case cases[] = {
-        {0, 2},      {350, 2},   {22, 0},     {337.5f, 2},  // 22 is -338, on no window; 337.5 is -22.5
-        {337.3f, 0},                                        // -22.7: the half-degree gap
-        {337, 3},    {292.5f, 3}, {270, 5},   {180, 0},
+        {0, 2},      {350, 2},    {22, 0},  {337.5f, 2},  // 22 is -338, on no window; 337.5 is -22.5
+        {337.3f, 0},                                      // -22.7: the half-degree gap
+        {337, 3},    {292.5f, 3}, {270, 5}, {180, 0},
     };
     for (const Case& c : cases) {
         const XBonus* s = Economy::FindSegment(dial, Economy::DialAngle(c.localZ));
@@ -132,7 +131,7 @@ TEST(Economy, ButtonsShowCoinsWhenTheBalanceCoversThePriceAndTeachOneKindPerEarl
         {200, {160, 160}, 2, {true, false, true, false}},
         {40, {160, 176}, 2, {false, true, false, true}},
         {170, {160, 176}, 2, {true, false, false, true}},
-        {160, {160, 161}, 5, {true, false, false, true}},  // exactly the price buys
+        {160, {160, 161}, 5, {true, false, false, true}},   // exactly the price buys
         {200, {160, 160}, 0, {false, false, true, false}},  // first level: warriors only
         {10, {160, 160}, 0, {false, false, false, true}},
         {200, {160, 160}, 1, {true, false, false, false}},  // second level: dinosaurs only
@@ -153,12 +152,12 @@ TEST(Economy, StoreKeepsWholeAmountsNeverBelowZeroAndCapsOnlyWhenClamping) {
         float stored;
     };
     const Case cases[] = {
-        {500, -160, false, 340}, {100, -160, false, 0},     {10, 0.75f, false, 10},
-        {6e16f, 6e16f, true, 1e17f}, {kInf, 0, false, kInf},
-        {kInf, 0, true, 1e17f},
+        {500, -160, false, 340},     {100, -160, false, 0},  {10, 0.75f, false, 10},
+        {6e16f, 6e16f, true, 1e17f}, {kInf, 0, false, kInf}, {kInf, 0, true, 1e17f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Economy::CreditBalance(c.balance, c.change, c.clamp), c.stored) << c.balance << " + " << c.change;
+        EXPECT_EQ(Economy::CreditBalance(c.balance, c.change, c.clamp), c.stored)
+            << c.balance << " + " << c.change;
     EXPECT_TRUE(std::isnan(Economy::CreditBalance(kNaN, 5, true)));
     EXPECT_GT(Economy::CreditBalance(6e16f, 6e16f, false), 1e17f) << "no cap without the switch";
     EXPECT_EQ(Economy::StoredPrice(176.9f, false, false), 176);

@@ -25,7 +25,8 @@ TEST(LevelDesignCheck, ListsEveryProblemWithItsPlace) {
     ]})";
     const std::vector<std::string> expected = {
         "liLvData[0].lvInfo: 3 has no icon (1 is a battle, 2 a boss); the progress row shows none",
-        "liLvData[0].liEOData[0].type: \"Dinosaur\" is neither \"DINOSAUR\" nor \"CHARACTER\"; the game reads it as a "
+        "liLvData[0].liEOData[0].type: \"Dinosaur\" is neither \"DINOSAUR\" nor \"CHARACTER\"; the game "
+        "reads it as a "
         "character",
         "liLvData[0].liEOData[0].lv: 11 is outside 1..10",
         "liLvData[0].liEOData[0].posIndex: 15 is outside 0..14",

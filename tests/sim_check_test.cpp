@@ -39,11 +39,13 @@ TEST(SimCheck, ExitCodeSaysWhetherTheDesignIsFitToShip) {
                              R"("liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":15}],"lvInfo":1}]})");
     const Checked b = RunCheck(bad);
     EXPECT_EQ(b.exitCode, 1);
-    EXPECT_EQ(b.out, bad + ": liLvData[0].liEOData[0].posIndex: 15 is outside 0..14\n" + bad + ": 1 problem\n");
+    EXPECT_EQ(b.out,
+              bad + ": liLvData[0].liEOData[0].posIndex: 15 is outside 0..14\n" + bad + ": 1 problem\n");
 
     const std::string good = dir.path + "/good.json";
-    sim_test::WriteFile(good, R"({"liLvData":[{"lv":1,"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}],)"
-                              R"("liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}],"lvInfo":2}]})");
+    sim_test::WriteFile(good,
+                        R"({"liLvData":[{"lv":1,"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}],)"
+                        R"("liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":7}],"lvInfo":2}]})");
     const Checked g = RunCheck(good);
     EXPECT_EQ(g.exitCode, 0);
     EXPECT_EQ(g.out, good + ": 0 problems\n");
@@ -93,7 +95,8 @@ TEST(SimBalance, RefusesADesignTheCheckerRefuses) {
     const std::string bad = dir.path + "/bad.json";
     sim_test::WriteFile(bad, R"({"liLvData":[{"lv":1,"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":11}],)"
                              R"("liEOData":[],"lvInfo":1}]})");
-    EXPECT_EQ(RunBalance("--seeds 1 --levels 1 --no-plot --design '" + bad + "' --out '" + dir.path + "/out'"), 2);
+    EXPECT_EQ(
+        RunBalance("--seeds 1 --levels 1 --no-plot --design '" + bad + "' --out '" + dir.path + "/out'"), 2);
     EXPECT_EQ(ReadFile(dir.path + "/out/balance.json"), "") << "nothing was played";
 }
 

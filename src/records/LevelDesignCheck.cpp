@@ -19,8 +19,8 @@ std::string Range(int lo, int hi) {
 
 // Members the game's reader never looks at: a misspelt "posindex" leaves the slot at 0
 // without a word.
-void UnknownMembers(const Json::Value& object, std::initializer_list<const char*> known, const std::string& at,
-                    std::vector<Problem>& out) {
+void UnknownMembers(const Json::Value& object, std::initializer_list<const char*> known,
+                    const std::string& at, std::vector<Problem>& out) {
     if (!object.is_object()) return;
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool found = false;
@@ -43,7 +43,8 @@ void CheckLineUp(const Json::Value* raw, const std::vector<BObjData>& units, con
         if (u.lv < 1 || u.lv > kMaxUnitLv)
             out.push_back({place + ".lv", std::to_string(u.lv) + " is outside " + Range(1, kMaxUnitLv)});
         if (u.posIndex < 0 || u.posIndex >= kSlotCount) {
-            out.push_back({place + ".posIndex", std::to_string(u.posIndex) + " is outside " + Range(0, kSlotCount - 1)});
+            out.push_back({place + ".posIndex",
+                           std::to_string(u.posIndex) + " is outside " + Range(0, kSlotCount - 1)});
         } else if (!taken.insert(u.posIndex).second) {
             out.push_back({place + ".posIndex", "slot " + std::to_string(u.posIndex) +
                                                     " is named twice; the game leaves this unit out"});
@@ -77,8 +78,9 @@ std::vector<Problem> Check(std::string_view text) {
             out.push_back({at + ".lv", std::to_string(level.lv) + " where the numbering expects " +
                                            std::to_string(i + 1) + " (the game plays levels in list order)"});
         if (level.lvInfo != 1 && level.lvInfo != 2)
-            out.push_back({at + ".lvInfo", std::to_string(level.lvInfo) +
-                                               " has no icon (1 is a battle, 2 a boss); the progress row shows none"});
+            out.push_back(
+                {at + ".lvInfo", std::to_string(level.lvInfo) +
+                                     " has no icon (1 is a battle, 2 a boss); the progress row shows none"});
         auto member = [raw](const char* name) -> const Json::Value* {
             return raw && raw->is_object() && raw->contains(name) ? &(*raw)[name] : nullptr;
         };
@@ -87,7 +89,8 @@ std::vector<Problem> Check(std::string_view text) {
         if (level.liEOData.empty())
             out.push_back({at + ".liEOData", "no enemy; the fight would be won before it starts"});
         if (i == 0 && level.liAOData.empty())
-            out.push_back({at + ".liAOData", "empty; the first level hides the shop, so the player would have no unit"});
+            out.push_back({at + ".liAOData",
+                           "empty; the first level hides the shop, so the player would have no unit"});
     }
     return out;
 }

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -124,7 +124,8 @@ int Cores() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) > 0 ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) : 1;
+    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) > 0 ? static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))
+                                                           : 1;
 }
 
 // Runs every job over `workers` forked processes; the lines come back indexed by job.
@@ -223,14 +224,16 @@ struct Row {
     bool finite = true;
 };
 
-std::vector<Row> Aggregate(const std::vector<Json::Value>& runs, int levels, const std::vector<LvData>& design) {
+std::vector<Row> Aggregate(const std::vector<Json::Value>& runs, int levels,
+                           const std::vector<LvData>& design) {
     std::vector<Row> rows;
     for (int i = 0; i < levels; ++i) {
         Row r;
         r.level = i + 1;
-        r.lvInfo = design.empty() ? 0 : design[std::min<size_t>(static_cast<size_t>(i), design.size() - 1)].lvInfo;
-        std::vector<double> tries, growth, before, after, dino, chr, bought, ads, best, units, ahp, aatk, ehp, eatk,
-            ratio;
+        r.lvInfo =
+            design.empty() ? 0 : design[std::min<size_t>(static_cast<size_t>(i), design.size() - 1)].lvInfo;
+        std::vector<double> tries, growth, before, after, dino, chr, bought, ads, best, units, ahp, aatk, ehp,
+            eatk, ratio;
         double secs = 0, firstSecs = 0, battles = 0;
         for (const Json::Value& run : runs) {
             if (!run.contains("levels") || static_cast<int>(run["levels"].size()) <= i) continue;
@@ -248,8 +251,8 @@ std::vector<Row> Aggregate(const std::vector<Json::Value>& runs, int levels, con
             firstSecs += l["first"].get<double>();
             battles += t;
             const double b = AmountOf(l["before"]), a = AmountOf(l["after"]);
-            r.finite = r.finite && std::isfinite(a) && std::isfinite(b) && std::isfinite(AmountOf(l["dino"])) &&
-                       std::isfinite(AmountOf(l["char"]));
+            r.finite = r.finite && std::isfinite(a) && std::isfinite(b) &&
+                       std::isfinite(AmountOf(l["dino"])) && std::isfinite(AmountOf(l["char"]));
             before.push_back(b);
             if (passed) {
                 after.push_back(a);
@@ -361,7 +364,8 @@ Json::Value RowJson(const Row& r) {
 }
 
 // The economy's goals for the free profile; each failure names its levels.
-std::vector<std::string> Goals(const std::vector<Row>& rows, int designLevels, const std::vector<std::string>& stops) {
+std::vector<std::string> Goals(const std::vector<Row>& rows, int designLevels,
+                               const std::vector<std::string>& stops) {
     std::vector<std::string> fails;
     auto levelsWhere = [&](auto bad) {
         std::string list;
@@ -382,7 +386,8 @@ std::vector<std::string> Goals(const std::vector<Row>& rows, int designLevels, c
     add("balance multiplied by more than 3 (95th percentile)",
         levelsWhere([](const Row& r) { return r.growthP95 > 3; }));
     // The first level hides the shop while the tutorial runs: nothing can be bought there.
-    add("a run that could buy no unit", levelsWhere([](const Row& r) { return r.level > 1 && r.boughtMin < 1; }));
+    add("a run that could buy no unit",
+        levelsWhere([](const Row& r) { return r.level > 1 && r.boughtMin < 1; }));
     add("passed within 3 tries on fewer than 95 % of seeds",
         levelsWhere([](const Row& r) { return r.within3 < 0.95 * r.reached; }));
     add("a walk-over for half of the army on at least half of the probed seeds",
@@ -393,7 +398,8 @@ std::vector<std::string> Goals(const std::vector<Row>& rows, int designLevels, c
     if (last >= 4 && rows[static_cast<size_t>(last - 1)].reached &&
         rows[static_cast<size_t>(last - 1)].bestMedian <= rows[static_cast<size_t>(last / 2 - 1)].bestMedian)
         fails.push_back("the best unit stops rising: level " + std::to_string(last / 2) + " and level " +
-                        std::to_string(last) + " both field " + Num(rows[static_cast<size_t>(last - 1)].bestMedian));
+                        std::to_string(last) + " both field " +
+                        Num(rows[static_cast<size_t>(last - 1)].bestMedian));
     std::map<std::string, int> why;
     for (const std::string& s : stops)
         if (!s.empty()) ++why[s];
@@ -405,23 +411,29 @@ std::string Markdown(const std::vector<Row>& rows, const std::vector<Row>& adRow
                      const std::vector<std::string>& fails) {
     std::ostringstream md;
     md << "Reference player, " << o.seeds << " seeds from seed " << o.firstSeed << ", " << o.levels
-       << " levels; coins only, every bonus declined. Medians over the seeds unless said; the half army was probed on "
-       << std::min(o.probeSeeds, o.seeds) << " seeds; the advertisement profile (every rewarded advertisement watched) on "
+       << " levels; coins only, every bonus declined. Medians over the seeds unless said; the half army was "
+          "probed on "
+       << std::min(o.probeSeeds, o.seeds)
+       << " seeds; the advertisement profile (every rewarded advertisement watched) on "
        << std::min(o.adSeeds, o.seeds) << ".\n\n";
-    md << "| level | | win 1st try % | within 3 % | tries mean / max | battle s | balance before | balance after | "
-          "growth med / max | dino price | char price | bought min / med | best unit | units | army hp / atk | "
+    md << "| level | | win 1st try % | within 3 % | tries mean / max | battle s | balance before | balance "
+          "after | "
+          "growth med / max | dino price | char price | bought min / med | best unit | units | army hp / atk "
+          "| "
           "enemy hp / atk | strength ratio | half army wins % | ads: balance after | ads: win 1st % |\n";
-    md << "|---:|:-:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    md << "|---:|:-:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---"
+          ":|\n";
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         const Row* a = i < adRows.size() && adRows[i].reached ? &adRows[i] : nullptr;
-        md << "| " << r.level << " | " << (r.lvInfo == 2 ? "boss" : "") << " | " << Pct(r.firstWins, r.reached)
-           << " | " << Pct(r.within3, r.reached) << " | " << Num(r.triesMean) << " / " << Num(r.triesMax) << " | "
-           << Num(r.battleSeconds) << " | " << Num(r.before) << " | " << Num(r.after) << " | " << Num(r.growthMedian)
-           << " / " << Num(r.growthMax) << " | " << Num(r.dino) << " | " << Num(r.chr) << " | " << Num(r.boughtMin)
-           << " / " << Num(r.boughtMedian) << " | " << Num(r.bestMedian) << " | " << Num(r.units) << " | "
-           << Num(r.armyHp) << " / " << Num(r.armyAtk) << " | " << Num(r.enemyHp) << " / " << Num(r.enemyAtk)
-           << " | " << Num(r.strength) << " | " << (r.probed ? Pct(r.halfWins, r.probed) : "-") << " | "
+        md << "| " << r.level << " | " << (r.lvInfo == 2 ? "boss" : "") << " | "
+           << Pct(r.firstWins, r.reached) << " | " << Pct(r.within3, r.reached) << " | " << Num(r.triesMean)
+           << " / " << Num(r.triesMax) << " | " << Num(r.battleSeconds) << " | " << Num(r.before) << " | "
+           << Num(r.after) << " | " << Num(r.growthMedian) << " / " << Num(r.growthMax) << " | "
+           << Num(r.dino) << " | " << Num(r.chr) << " | " << Num(r.boughtMin) << " / " << Num(r.boughtMedian)
+           << " | " << Num(r.bestMedian) << " | " << Num(r.units) << " | " << Num(r.armyHp) << " / "
+           << Num(r.armyAtk) << " | " << Num(r.enemyHp) << " / " << Num(r.enemyAtk) << " | "
+           << Num(r.strength) << " | " << (r.probed ? Pct(r.halfWins, r.probed) : "-") << " | "
            << (a ? Num(a->after) : "-") << " | " << (a ? Pct(a->firstWins, a->reached) : "-") << " |\n";
     }
     md << "\n";
@@ -446,7 +458,8 @@ bool Plot(const std::vector<Row>& rows, const std::string& dir) {
               "set output 'balance.png'\n"
               "set title 'Reference player: balance, prices and tries per level (medians)'\n"
               "set xlabel 'level'\nset ylabel 'coins (log)'\nset logscale y\nset format y '10^{%L}'\n"
-              "set y2label 'tries to pass / best unit level'\nset y2range [0:12]\nset y2tics 0,1,12\nset ytics nomirror\n"
+              "set y2label 'tries to pass / best unit level'\nset y2range [0:12]\nset y2tics 0,1,12\nset "
+              "ytics nomirror\n"
               "set key top left\nset grid\n"
               "plot 'balance.dat' using 1:2 with linespoints lw 2 title 'balance after', \\\n"
               "     '' using 1:3 with lines lw 2 title 'dinosaur price', \\\n"
@@ -507,17 +520,32 @@ int Run(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (arg == "--seeds") ok = number(1, 100000, o.seeds);
-        else if (arg == "--ad-seeds") ok = number(0, 100000, o.adSeeds);
-        else if (arg == "--probe-seeds") ok = number(0, 100000, o.probeSeeds);
-        else if (arg == "--levels") ok = number(1, 10000, o.levels);
-        else if (arg == "--first-seed") ok = number(0, 1LL << 40, o.firstSeed);
-        else if (arg == "--jobs") ok = number(1, 256, o.jobs);
-        else if (arg == "--max-tries") ok = number(1, 1000, o.maxTries);
-        else if (arg == "--design") { const char* v = value(); ok = v; if (v) o.design = v; }
-        else if (arg == "--out") { const char* v = value(); ok = v; if (v) o.out = v; }
-        else if (arg == "--no-plot") o.plot = false;
-        else ok = false;
+        if (arg == "--seeds")
+            ok = number(1, 100000, o.seeds);
+        else if (arg == "--ad-seeds")
+            ok = number(0, 100000, o.adSeeds);
+        else if (arg == "--probe-seeds")
+            ok = number(0, 100000, o.probeSeeds);
+        else if (arg == "--levels")
+            ok = number(1, 10000, o.levels);
+        else if (arg == "--first-seed")
+            ok = number(0, 1LL << 40, o.firstSeed);
+        else if (arg == "--jobs")
+            ok = number(1, 256, o.jobs);
+        else if (arg == "--max-tries")
+            ok = number(1, 1000, o.maxTries);
+        else if (arg == "--design") {
+            const char* v = value();
+            ok = v;
+            if (v) o.design = v;
+        } else if (arg == "--out") {
+            const char* v = value();
+            ok = v;
+            if (v) o.out = v;
+        } else if (arg == "--no-plot")
+            o.plot = false;
+        else
+            ok = false;
         if (!ok) {
             std::fprintf(stderr, "rumblox_sim balance: bad option \"%s\" (see ./sim --help)\n", arg.c_str());
             return 2;
@@ -552,9 +580,12 @@ int Run(int argc, char** argv) {
     Json::FromText(text, design, error);
 
     std::vector<Job> jobs;
-    for (int s = 0; s < o.seeds; ++s) jobs.push_back({o.firstSeed + static_cast<uint64_t>(s), false, s < o.probeSeeds});
-    for (int s = 0; s < std::min(o.adSeeds, o.seeds); ++s) jobs.push_back({o.firstSeed + static_cast<uint64_t>(s), true, false});
-    const int workers = std::max(1, std::min<int>(o.jobs > 0 ? o.jobs : Cores(), static_cast<int>(jobs.size())));
+    for (int s = 0; s < o.seeds; ++s)
+        jobs.push_back({o.firstSeed + static_cast<uint64_t>(s), false, s < o.probeSeeds});
+    for (int s = 0; s < std::min(o.adSeeds, o.seeds); ++s)
+        jobs.push_back({o.firstSeed + static_cast<uint64_t>(s), true, false});
+    const int workers =
+        std::max(1, std::min<int>(o.jobs > 0 ? o.jobs : Cores(), static_cast<int>(jobs.size())));
 
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Json::Value> runs = RunJobs(jobs, workers, o, designText);
@@ -563,7 +594,8 @@ int Run(int argc, char** argv) {
     std::vector<Json::Value> free(runs.begin(), runs.begin() + o.seeds);
     std::vector<Json::Value> ads(runs.begin() + o.seeds, runs.end());
     std::vector<std::string> stops;
-    for (const Json::Value& r : free) stops.push_back(r.contains("stop") ? r["stop"].get<std::string>() : "no result");
+    for (const Json::Value& r : free)
+        stops.push_back(r.contains("stop") ? r["stop"].get<std::string>() : "no result");
     const std::vector<Row> rows = Aggregate(free, o.levels, design.liLvData);
     const std::vector<Row> adRows = Aggregate(ads, o.levels, design.liLvData);
     const std::vector<std::string> fails = Goals(rows, static_cast<int>(design.liLvData.size()), stops);
@@ -589,7 +621,8 @@ int Run(int argc, char** argv) {
     const bool plotted = o.plot && Plot(rows, o.out);
     std::fputs(md.c_str(), stdout);
     std::printf("\nwrote %s/balance.json, %s/balance.md%s; %zu runs on %d workers in %.2f s\n", o.out.c_str(),
-                o.out.c_str(), plotted ? (", " + o.out + "/balance.png").c_str() : "", jobs.size(), workers, seconds);
+                o.out.c_str(), plotted ? (", " + o.out + "/balance.png").c_str() : "", jobs.size(), workers,
+                seconds);
     return fails.empty() ? 0 : 1;
 }
 

@@ -17,7 +17,8 @@ int Run(const std::string& file) {
     std::ostringstream text;
     text << in.rdbuf();
     const std::vector<LevelDesignCheck::Problem> problems = LevelDesignCheck::Check(text.str());
-    for (const LevelDesignCheck::Problem& p : problems) std::printf("%s: %s\n", file.c_str(), p.Line().c_str());
+    for (const LevelDesignCheck::Problem& p : problems)
+        std::printf("%s: %s\n", file.c_str(), p.Line().c_str());
     std::printf("%s: %zu problem%s\n", file.c_str(), problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 1;
 }

@@ -309,7 +309,8 @@ private:
 // Half of the army: every second unit by strength, starting with the second strongest.
 AllyData HalfArmy(const AllyData& board) {
     std::vector<BObjData> units = board.liAOData;
-    std::stable_sort(units.begin(), units.end(), [](const BObjData& a, const BObjData& b) { return a.lv > b.lv; });
+    std::stable_sort(units.begin(), units.end(),
+                     [](const BObjData& a, const BObjData& b) { return a.lv > b.lv; });
     AllyData half;
     for (size_t i = 1; i < units.size(); i += 2) half.liAOData.push_back(units[i]);
     std::sort(half.liAOData.begin(), half.liAOData.end(),
@@ -332,7 +333,8 @@ std::optional<bool> Probe(const ReferencePlayerOptions& options, const Reference
     if (!SimGame::Launch(launch).empty()) return std::nullopt;
     // A level that brings its own allies plays them, not the half army.
     const std::vector<LvData>& levels = RemoteConfig::instance->configLvDesign.liLvData;
-    if (!levels.empty() && !levels[std::min<size_t>(static_cast<size_t>(level.index), levels.size() - 1)].liAOData.empty())
+    if (!levels.empty() &&
+        !levels[std::min<size_t>(static_cast<size_t>(level.index), levels.size() - 1)].liAOData.empty())
         return std::nullopt;
     if (!TryPress("fight")) return std::nullopt;
     if (!RunUntil([] { return Bm().state == G_STATE::END; }, kBattleCapFrames)) return false;
