@@ -1,6 +1,7 @@
 #include "platform/render/MeshCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/Mesh.h"
@@ -54,12 +55,14 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     }
     scratch_.resize(mesh.positions.size());
+    float radiusSq = 0;
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         Vertex& v = scratch_[i];
         const Vec3& p = mesh.positions[i];
         Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3::Up();
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
         v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+        radiusSq = std::max(radiusSq, p.SqrLength());
         v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
         v.color[0] = ToByte(c.r), v.color[1] = ToByte(c.g), v.color[2] = ToByte(c.b),
         v.color[3] = ToByte(c.a);
@@ -75,6 +78,7 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.version = mesh.version;
+    gpu.radius = std::sqrt(radiusSq);
 }
 
 void MeshCache::Collect(int64_t frame) {

@@ -14,6 +14,7 @@ public:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        float radius = 0;  // of the bounding sphere about the mesh's origin
         uint32_t version = 0;
         int64_t lastUsedFrame = 0;
     };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/render/Gl.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -13,10 +14,18 @@ public:
     void Render(int width, int height);
     const std::string& glVersion() const { return glVersion_; }
     int64_t framesDrawn() const { return frames_; }
+    // What the last frame cost the GL: calls, draw calls, uniform uploads.
+    const GlCalls& lastFrameCalls() const { return lastFrame_; }
 
 private:
+    void ReportStats(double renderSeconds);
     WorldRenderer world_;
     UiRenderer ui_;
     std::string glVersion_;
     int64_t frames_ = 0;
+    GlCalls lastFrame_;
+    // --stats [N]: one line every N frames (default 120) with the frame's GL calls and the
+    // renderer's CPU time, so a regression in the frame budget shows while playing.
+    int statsEvery_ = 0;
+    double statsSeconds_ = 0;
 };

@@ -14,7 +14,9 @@
 #include "platform/render/UiRenderer.h"
 
 namespace {
-constexpr int kShadowSize = 2048;
+// 4 MB of depth at 1024²: what a phone's GPU memory and fill rate afford; the map covers only
+// the board around the camera's focus, so it stays sharper than a screen pixel there.
+constexpr int kShadowSize = 1024;
 constexpr float kShadowRadius = 14;  // world units around the camera's focus that cast shadows
 
 const char* kLitVertex = R"(#version 300 es
@@ -23,7 +25,6 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec4 vColor;
@@ -32,7 +33,9 @@ out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    // Inverse transpose: normals stay perpendicular under non-uniform scale. Done here, it
+    // costs a few instructions per vertex of low-poly meshes instead of an upload per draw.
+    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
     vColor = aColor;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -138,11 +141,20 @@ Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
     return m;
 }
 
-// Upper 3x3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
-void NormalMatrix(const Mat4& model, float out[9]) {
-    Mat4 inv = model.Inverse();
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r * 4 + c];
+// Whether a part's bounding sphere reaches the shadow map's square: the trees and hills far
+// from the board would only cost draws there.
+bool InShadowMap(const Mat4& m, float radius, const Mat4& lightViewProj) {
+    const Vec3 centre{m.m[12], m.m[13], m.m[14]};
+    const float scale =
+        std::max({Vec3{m.m[0], m.m[1], m.m[2]}.Length(), Vec3{m.m[4], m.m[5], m.m[6]}.Length(),
+                  Vec3{m.m[8], m.m[9], m.m[10]}.Length()});
+    const float reach = radius * scale / kShadowRadius;  // in the map's -1..1 units
+    const Vec3 p = lightViewProj.MultiplyPoint(centre);
+    return std::fabs(p.x) <= 1 + reach && std::fabs(p.y) <= 1 + reach;
+}
+
+bool Same(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 uint8_t Byte(float v) {
@@ -157,7 +169,6 @@ bool WorldRenderer::Init() {
         return false;
     u_.viewProj = lit_.Uniform("uViewProj");
     u_.model = lit_.Uniform("uModel");
-    u_.normalMat = lit_.Uniform("uNormalMat");
     u_.color = lit_.Uniform("uColor");
     u_.tintColor = lit_.Uniform("uTintColor");
     u_.tint = lit_.Uniform("uTint");
@@ -271,7 +282,9 @@ void WorldRenderer::DrawShadowMap(const Mat4& lightViewProj) {
     depth_.Use();
     glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, lightViewProj.m);
     for (const Item& item : opaque_) {
-        if (!item.renderer->castShadow || item.unlit) continue;
+        if (!item.renderer->castShadow || item.unlit ||
+            !InShadowMap(item.model, item.gpu->radius, lightViewProj))
+            continue;
         glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, item.model.m);
         glBindVertexArray(item.gpu->vao);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -316,17 +329,25 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     glUniform1i(u_.shadowMap, 1);
     glUniform1f(u_.shadowTexel, shadows_ ? 1.0f / kShadowSize : 0.0f);
 
+    // Most parts share their material values with the part drawn before: upload only what
+    // changed (the program keeps uniform values between draws).
+    const Item* sent = nullptr;
+    GLuint boundVao = 0;
     auto drawItem = [&](const Item& item) {
-        float normalMat[9];
-        NormalMatrix(item.model, normalMat);
         glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, normalMat);
-        glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform4f(u_.tintColor, item.tintColor.r, item.tintColor.g, item.tintColor.b, item.tintColor.a);
-        glUniform1f(u_.tint, item.tint);
-        glUniform4f(u_.emission, item.emission.r, item.emission.g, item.emission.b, item.emission.a);
-        glUniform1f(u_.unlit, item.unlit ? 1.0f : 0.0f);
-        glBindVertexArray(item.gpu->vao);
+        if (!sent || !Same(sent->color, item.color))
+            glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        if (!sent || !Same(sent->tintColor, item.tintColor))
+            glUniform4f(u_.tintColor, item.tintColor.r, item.tintColor.g, item.tintColor.b, item.tintColor.a);
+        if (!sent || sent->tint != item.tint) glUniform1f(u_.tint, item.tint);
+        if (!sent || !Same(sent->emission, item.emission))
+            glUniform4f(u_.emission, item.emission.r, item.emission.g, item.emission.b, item.emission.a);
+        if (!sent || sent->unlit != item.unlit) glUniform1f(u_.unlit, item.unlit ? 1.0f : 0.0f);
+        sent = &item;
+        if (item.gpu->vao != boundVao) {
+            boundVao = item.gpu->vao;
+            glBindVertexArray(boundVao);
+        }
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
     glDisable(GL_BLEND);
