@@ -4,11 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#endif
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 
 namespace {
 // This thread's CPU time natively, so other programs do not inflate it; browsers offer no
@@ -20,6 +31,28 @@ double ThreadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+#endif
+}
+
+// Seconds since the process (natively) or the page (in a browser) started.
+double SecondsSinceStart() {
+#if defined(__EMSCRIPTEN__)
+    return emscripten_get_now() / 1000.0;
+#else
+    // The kernel's start time of this process, in clock ticks since boot (field 22).
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = -1;
+    uptimeFile >> uptime;
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || uptime < 0) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? uptime - std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks) : -1;
 #endif
 }
 }  // namespace
@@ -36,7 +69,16 @@ bool Renderer::Init() {
     if (!world_.Init()) return false;
     auto font = Resources::LoadBytes("Fonts/DejaVuSans-Bold");
     if (!font) Debug::LogError("Renderer: packed font Fonts/DejaVuSans-Bold missing; texts will not show");
-    return ui_.Init(font ? *font : std::string_view{});
+    const double uiStarted = ThreadSeconds();
+    const bool ready = ui_.Init(font ? *font : std::string_view{});
+    if (statsEvery_ > 0) {
+        char line[120];
+        std::snprintf(line, sizeof line,
+                      "Frame stats: renderer ready %.0f ms after the start (UI and font %.0f ms)",
+                      SecondsSinceStart() * 1000.0, (ThreadSeconds() - uiStarted) * 1000.0);
+        Debug::Log(line);
+    }
+    return ready;
 }
 
 void Renderer::Render(int width, int height) {
@@ -54,7 +96,17 @@ void Renderer::Render(int width, int height) {
     }
     ui_.Draw(camera, width, height);
     lastFrame_ = glCalls;
-    if (statsEvery_ > 0) ReportStats(ThreadSeconds() - started);
+    if (statsEvery_ > 0) {
+        if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {
+            reportedStart_ = true;
+            char line[120];
+            std::snprintf(line, sizeof line,
+                          "Frame stats: first \"GamePlay\" frame drawn %.0f ms after the start",
+                          SecondsSinceStart() * 1000.0);
+            Debug::Log(line);
+        }
+        ReportStats(ThreadSeconds() - started);
+    }
 }
 
 void Renderer::ReportStats(double renderSeconds) {

@@ -28,4 +28,5 @@ private:
     // renderer's CPU time, so a regression in the frame budget shows while playing.
     int statsEvery_ = 0;
     double statsSeconds_ = 0;
+    bool reportedStart_ = false;
 };
