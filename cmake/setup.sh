@@ -9,7 +9,7 @@
 RUMBLOX_PACKAGES_NATIVE=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
     gnuplot-nox
 )

@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
+#include "mobkit/Runner.h"
+#include "platform/http/HttpClient.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/storage/PrefsStorage.h"
 #if defined(__EMSCRIPTEN__)
@@ -37,6 +39,11 @@ constexpr const char* kUsage =
 
 void StartGame() {
     ScriptedInput::InstallFromSettings();
+    std::string httpError;
+    Http::SetClient(OpenHttpClient(httpError));
+    if (!Http::available())
+        Debug::LogWarning("Http: " + httpError + "; the game starts without its online services");
+    Mobkit::Runner::Run();
     GameScenes::RegisterAll();
     SceneManager::LoadScene(GameScenes::FirstScene());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The scene the game opens with: the tunables holder (kept alive for the game scene) and a
-// loader that opens "GamePlay" once the holder has finished loading. The loading screen with
-// its fade replaces the loader when screen transitions are built.
+// The scene the game opens with: the services' start-up check, the tunables holder and the
+// loading screen, all kept alive for the game scene; the loading screen opens "GamePlay" once
+// the holder has finished loading.
 class BootScene {
 public:
     static constexpr const char* kSceneName = "Boot";

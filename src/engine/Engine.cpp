@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Animator.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/ObjectPool.h"
 #include "engine/ParticleSystem.h"
@@ -345,6 +346,8 @@ void Engine::Tick(float frameSeconds) {
     fixedAccumulator_ += scaled;
 
     Input::BeginFrame();
+    // Answers that arrived since the last frame continue on the main thread, before Update.
+    Http::Poll();
     RunStarts();
 
     const double step = Time::fixedDeltaTime;
@@ -412,5 +415,6 @@ void Engine::Reset() {
     SceneManager::ResetAll();
     Input::ResetAll();
     EventSystem::ResetAll();
+    Http::Abandon();
     for (Hook h : resetHooks_) h();
 }

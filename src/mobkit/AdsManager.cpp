@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "remoteconfig/RemoteConfigSDK.h"
 
 namespace Mobkit {
 
@@ -22,10 +23,16 @@ void AdsManager::Awake() {
     }
     instance_ = this;
     SceneManager::DontDestroyOnLoad(gameObject);
+    loadedToken_ = RemoteConfigSDK::AddOnLoaded([this] { Init(); });
 }
 
 void AdsManager::OnDestroy() {
+    if (loadedToken_) RemoteConfigSDK::RemoveOnLoaded(loadedToken_);
     if (instance_ == this) instance_ = nullptr;
+}
+
+void AdsManager::Init() {
+    initialized = true;
 }
 
 void AdsManager::ShowBanner() {

@@ -27,12 +27,18 @@ public:
     virtual void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onFail, int32_t level,
                                 LevelDifficulty difficulty, const std::string& where, bool isRetry);
 
+    // Subscribed to the remote configuration's end of loading when the manager is created; the
+    // advertising layer's start-up (SDK key, loads, pacing clock) hangs here.
+    virtual void Init();
+    bool initialized = false;
+
     int32_t bannerShowCount = 0;
     int32_t interstitialRequestCount = 0;
     int32_t rewardedRequestCount = 0;
 
 private:
     static inline AdsManager* instance_ = nullptr;
+    uint64_t loadedToken_ = 0;
 };
 
 }  // namespace Mobkit

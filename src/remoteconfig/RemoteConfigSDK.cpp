@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "remoteconfig/ServicesBootstrap.h"
 
 Event<>& RemoteConfigSDK::OnLoaded() {
     static Event<> event;
@@ -26,8 +27,19 @@ void RemoteConfigSDK::InitRemoteConfig() {
         Invoke([this] { EndLoad(false); }, 0.1f);
         return;
     }
-    // No cloud services are part of this build yet, so a synchronised start ends at once, as
-    // it does when the services report that they are not ready.
+    if (!ServicesBootstrap::instance) {
+        // No start-up check in this world (a tool or test that builds the holder alone): the
+        // same as services that are not ready.
+        EndLoad(false);
+        return;
+    }
+    servicesToken_ = ServicesBootstrap::instance->AddOnInitialized([this](bool ready) { LoadRemoteConfig(ready); });
+}
+
+void RemoteConfigSDK::LoadRemoteConfig(bool servicesReady) {
+    if (ServicesBootstrap::instance && servicesToken_) ServicesBootstrap::instance->RemoveOnInitialized(servicesToken_);
+    servicesToken_ = 0;
+    (void)servicesReady;
     EndLoad(false);
 }
 

@@ -27,6 +27,7 @@ public:
     bool IsLoaded() const { return loaded; }
     void Reset() { loaded = false; }
     void InitRemoteConfig();
+    void LoadRemoteConfig(bool servicesReady);
     virtual void EndLoad(bool isNew = false);
 
 protected:
@@ -36,4 +37,5 @@ protected:
 private:
     static Event<>& OnLoaded();
     bool raising_ = false;
+    uint64_t servicesToken_ = 0;
 };
