@@ -17,12 +17,8 @@ export function shotArgs(argv = process.argv.slice(2)) {
   return {dir: opt('--dir', 'build/web'), out: opt('--out', 'build/shots')};
 }
 
-// Opens rumblox.html from `dir` on a phone of `viewport` CSS pixels, with `prefs` (the web
-// store's "rumblox:" keys, kind-prefixed values) seeded once before the game reads them.
-export async function openPhone({dir, viewport, dpr, prefs}) {
-  if (!fs.existsSync(path.join(dir, 'rumblox.html')))
-    throw new Error(`web build missing: ${dir}/rumblox.html`);
-  const {server, port} = await startServer(dir);
+// Headless Chromium in a fresh profile, as a phone of `viewport` CSS pixels with touch.
+export async function launchPhone({viewport, dpr}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rumblox-phone-'));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.RUMBLOX_CHROMIUM || '/usr/bin/chromium',
@@ -36,14 +32,30 @@ export async function openPhone({dir, viewport, dpr, prefs}) {
     hasTouch: true,
     isMobile: true,
   });
-  const errors = [];
-  const page = browser.pages()[0] || (await browser.newPage());
-  page.on('pageerror', (e) => errors.push(String(e)));
+  return {browser, profile};
+}
+
+// Writes `prefs` (the web store's "rumblox:" keys, kind-prefixed values) into the page's store
+// once, before the game first reads it; later loads of the page keep what the game wrote.
+export async function seedPrefs(page, prefs) {
   await page.addInitScript((p) => {
     if (sessionStorage.getItem('seeded')) return;
     for (const [k, v] of Object.entries(p)) localStorage.setItem(`rumblox:${k}`, v);
     sessionStorage.setItem('seeded', '1');
   }, prefs || {});
+}
+
+// Opens rumblox.html from `dir` on a phone of `viewport` CSS pixels, with `prefs` (the web
+// store's "rumblox:" keys, kind-prefixed values) seeded once before the game reads them.
+export async function openPhone({dir, viewport, dpr, prefs}) {
+  if (!fs.existsSync(path.join(dir, 'rumblox.html')))
+    throw new Error(`web build missing: ${dir}/rumblox.html`);
+  const {server, port} = await startServer(dir);
+  const {browser, profile} = await launchPhone({viewport, dpr});
+  const errors = [];
+  const page = browser.pages()[0] || (await browser.newPage());
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await seedPrefs(page, prefs);
   await page.goto(`http://127.0.0.1:${port}/rumblox.html`);
   const frames = () => page.evaluate(() => (window.rumblox ? window.rumblox.frames : 0));
   return {

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { assert, checks } from './checks.mjs';
 import { startServer } from './server.mjs';
 import { decodePng, distinctColours } from './png.mjs';
 
@@ -28,21 +29,7 @@ function findChromium() {
 const VIEWPORT = { width: 360, height: 780 };
 const DPR = 2;
 
-let passed = 0, failed = 0;
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    passed++;
-    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${name}: ${e && e.message ? e.message : e}`);
-  }
-}
-function assert(cond, msg) {
-  if (!cond) throw new Error(msg);
-}
+const {check, counts, summary} = checks();
 
 if (!fs.existsSync(path.join(dir, 'rumblox.html'))) {
   console.log(`FAIL web build missing: ${dir}/rumblox.html`);
@@ -153,10 +140,9 @@ try {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
-if (failed > 0) {
+if (counts.failed > 0) {
   console.log('last page log lines:');
   for (const l of logs.slice(-20)) console.log(`  ${l}`);
 }
 console.log(`screenshot: ${shotPath}`);
-console.log(`e2e: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(summary('e2e'));

@@ -1,9 +1,13 @@
-// A tiny static file server for the web build, bound to 127.0.0.1 only.
-// Used by the browser tests (random free port) and by ./play --web.
-import http from 'node:http';
+// A small static file server for the web build, bound to 127.0.0.1 only. Used by the
+// browser tests (random free port) and by ./play --web. It serves as a static host should:
+// the precompressed copy (file.br, file.gz) the browser accepts, files with a content hash in
+// their names kept for a year, everything else (the page, the service worker) revalidated
+// on each visit through its ETag.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {fileURLToPath} from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -12,10 +16,34 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
+// Names such as "rumblox.0123456789.wasm" (see src/platform/web/publish.mjs).
+const HASHED = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
 
-export function startServer(root, port = 0) {
-  const base = path.resolve(root);
+// Which precompressed copy to send for an Accept-Encoding header: brotli first.
+export function pickEncoding(acceptEncoding, has) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  for (const enc of ['br', 'gzip']) {
+    const q = accepted.has(enc) ? accepted.get(enc) : accepted.get('*');
+    if (q > 0 && has(enc)) return enc;
+  }
+  return null;
+}
+
+export function cacheControl(file) {
+  return HASHED.test(path.basename(file)) ? 'public, max-age=31536000, immutable' : 'no-cache';
+}
+
+// `root` may be changed later through the returned `setRoot` (the tests publish a newer build).
+export function startServer(root, port = 0, {log} = {}) {
+  let base = path.resolve(root);
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -24,7 +52,11 @@ export function startServer(root, port = 0) {
       res.writeHead(400).end();
       return;
     }
-    if (rel === '/') rel = '/rumblox.html';
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, {Allow: 'GET, HEAD'}).end();
+      return;
+    }
+    if (rel === '/') rel = fs.existsSync(path.join(base, 'index.html')) ? '/index.html' : '/rumblox.html';
     if (rel === '/favicon.ico') {
       res.writeHead(204).end();
       return;
@@ -35,25 +67,56 @@ export function startServer(root, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, data) => {
+    const exists = (f) => {
+      try {
+        return fs.statSync(f).isFile();
+      } catch {
+        return false;
+      }
+    };
+    if (!exists(file)) {
+      res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
+      return;
+    }
+    const enc = pickEncoding(req.headers['accept-encoding'], (e) => exists(file + (e === 'br' ? '.br' : '.gz')));
+    const sent = enc ? file + (enc === 'br' ? '.br' : '.gz') : file;
+    fs.readFile(sent, (err, data) => {
       if (err) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        res.writeHead(500).end();
         return;
       }
-      res.writeHead(200, {
+      const etag = `"${crypto.createHash('sha1').update(data).digest('base64url')}"`;
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      res.end(data);
+        'Cache-Control': cacheControl(file),
+        'Vary': 'Accept-Encoding',
+        'ETag': etag,
+      };
+      if (enc) headers['Content-Encoding'] = enc;
+      if (req.headers['if-none-match'] === etag) {
+        if (log) log({path: rel, status: 304, encoding: null, bytes: 0});
+        res.writeHead(304, headers).end();
+        return;
+      }
+      if (log) log({path: rel, status: 200, encoding: enc, bytes: data.length});
+      headers['Content-Length'] = data.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : data);
     });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve({ server, port: server.address().port }));
+    server.listen(port, '127.0.0.1', () => resolve({
+      server,
+      port: server.address().port,
+      setRoot: (dir) => {
+        base = path.resolve(dir);
+      },
+    }));
   });
 }
 
-// Run directly: node tests/e2e/server.mjs --dir build/web [--port 8080] [--next-free] [--page P]
+// Run directly: node tests/e2e/server.mjs --dir build/web/site [--port 8080] [--next-free] [--page P]
 // --next-free tries the following ports when the one asked for is taken; without it a taken
 // port is an error that names it (./play passes PORT this way).
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
@@ -62,7 +125,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : def;
   };
-  const dir = opt('--dir', 'build/web');
+  const dir = opt('--dir', 'build/web/site');
   const page = opt('--page', '');
   const wanted = Number(opt('--port', '8080'));
   if (!Number.isInteger(wanted) || wanted < 0 || wanted > 65535) {

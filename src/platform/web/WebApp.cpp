@@ -35,6 +35,7 @@ struct State {
     double pixelRatio = 1;
     bool mouseDown = false;
     bool audioResumed = false;
+    bool hidden = false, sideways = false, paused = false;
     int presses = 0, releases = 0;  // as the engine's frames saw them
 };
 State state;
@@ -63,6 +64,12 @@ EM_JS(void, JsSafeInsets, (double* left, double* top, double* right, double* bot
     HEAPF64[top >> 3] = parseFloat(cs.paddingTop) || 0;
     HEAPF64[right >> 3] = parseFloat(cs.paddingRight) || 0;
     HEAPF64[bottom >> 3] = parseFloat(cs.paddingBottom) || 0;
+});
+
+// True while the page shows its "turn your phone" screen over the canvas.
+EM_JS(int, JsTurnedSideways, (), {
+    const el = document.getElementById('turn-phone');
+    return el && getComputedStyle(el).display !== 'none' ? 1 : 0;
 });
 
 // Browsers start audio suspended until a gesture; emscripten's OpenAL keeps its context here.
@@ -146,8 +153,17 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
+// A hidden page and a phone held sideways both pause the game, as leaving the app would.
+void UpdatePause() {
+    const bool paused = state.hidden || state.sideways;
+    if (paused == state.paused) return;
+    state.paused = paused;
+    Engine::SendApplicationPause(paused);
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    Engine::SendApplicationPause(e->hidden != 0);
+    state.hidden = e->hidden != 0;
+    UpdatePause();
     return EM_FALSE;
 }
 
@@ -173,6 +189,8 @@ void FitCanvas() {
         const float sw = std::max(1.0f, static_cast<float>(w - (l + r) * k));
         const float sh = std::max(1.0f, static_cast<float>(h - (t + b) * k));
         Screen::SetSafeArea({x, y, sw, sh});
+        state.sideways = JsTurnedSideways() != 0;
+        UpdatePause();
     }
 }
 
@@ -181,6 +199,8 @@ void Frame() {
     double now = emscripten_get_now();
     double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
     state.lastFrameMs = now;
+    // Sideways the board is covered: the battle waits instead of going on unseen.
+    if (state.sideways) return;
     Engine::Tick(static_cast<float>(dt));
     if (Input::GetMouseButtonDown(0)) ++state.presses;
     if (Input::GetMouseButtonUp(0)) ++state.releases;

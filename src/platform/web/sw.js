@@ -1,0 +1,69 @@
+// The game's service worker: keeps one build of the game in a cache named after that build,
+// so the game starts without a network, and swaps the whole cache when a newer build is
+// published. Only the build's own files are served from it: the remote configuration and the
+// analytics go to the network untouched (the game keeps its own offline copy of the remote
+// values, and its event outbox waits for the network).
+// The build step fills in BUILD: the cache's version and the files, relative to this script.
+const BUILD = {version: "", files: []};
+const PREFIX = 'rumblox-';
+const CACHE = PREFIX + BUILD.version;
+const SCOPE = new URL(self.registration.scope);
+const FILES = new Set(BUILD.files.map((f) => new URL(f, SCOPE).href));
+const PAGE = new URL('./', SCOPE).href;
+const PAGE_ALIASES = new Set([PAGE, new URL('index.html', SCOPE).href]);
+// On a network that accepts connections but answers nothing, the cached page wins after this.
+const PAGE_TIMEOUT_MS = 4000;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // The page is revalidated; the hashed files usually come straight from the HTTP cache.
+    await cache.addAll(BUILD.files.map((f) => new Request(new URL(f, SCOPE), {cache: 'no-cache'})));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const key of await caches.keys())
+      if (key.startsWith(PREFIX) && key !== CACHE) await caches.delete(key);
+    await self.clients.claim();
+  })());
+});
+
+// The page comes from the network when it answers, so that a newly published build starts on
+// the next visit (its files are new names, fetched by this worker from the network); offline,
+// the cached page starts this build from the cache.
+async function page(request) {
+  const cached = caches.open(CACHE).then((c) => c.match(PAGE));
+  let timer;
+  try {
+    const response = await Promise.race([
+      fetch(request),
+      new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('timeout')), PAGE_TIMEOUT_MS); }),
+    ]);
+    if (response.ok) return response;
+    return (await cached) || response;
+  } catch (e) {
+    const hit = await cached;
+    if (hit) return hit;
+    throw e;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  if (url.origin !== SCOPE.origin) return;
+  url.hash = '';
+  if (request.mode === 'navigate') {
+    url.search = '';
+    if (PAGE_ALIASES.has(url.href)) event.respondWith(page(request));
+    return;
+  }
+  if (!FILES.has(url.href)) return;
+  event.respondWith(caches.open(CACHE).then((c) => c.match(url.href)).then((hit) => hit || fetch(request)));
+});
