@@ -1,123 +1,124 @@
 #include "platform/render/FontAtlas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/Debug.h"
+#include "engine/Json.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 namespace {
-constexpr int kAtlasSize = 1024;
-constexpr uint32_t kAsciiFirst = 32, kAsciiLast = 126;
-// Symbols beyond Latin-1 that game texts use.
-constexpr uint32_t kExtra[] = {0x2026 /* … */, 0x2022 /* • */, 0x2605 /* ★ */, 0x2190,
-                               0x2192,         0x2191,         0x2193,         0x20AC};
+constexpr uint32_t kCount = FontBakeSpec::kAsciiLast - FontBakeSpec::kAsciiFirst + 1;
+
+bool Fail(const std::string& why) {
+    Debug::LogError("Renderer: the packed font atlas " + why + "; texts will not show");
+    return false;
+}
 }  // namespace
 
 FontAtlas::~FontAtlas() {
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
-int FontAtlas::Slot(uint32_t cp) {
-    if (cp >= kFirst && cp <= kLast) return static_cast<int>(cp - kFirst);
-    for (size_t i = 0; i < std::size(kExtra); ++i)
-        if (kExtra[i] == cp) return static_cast<int>(kLast - kFirst + 1 + i);
-    return -1;
+bool FontAtlas::Load(std::string_view png, std::string_view metricsJson) {
+    try {
+        return Read(png, metricsJson);
+    } catch (const nlohmann::json::exception& e) {
+        return Fail(std::string("metrics are malformed (") + e.what() + ")");
+    }
 }
 
-bool FontAtlas::Bake(std::string_view ttf) {
-    stbtt_fontinfo info;
-    const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
-    if (ttf.empty() || stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)) == 0) {
-        Debug::LogError("Renderer: the packed font cannot be read; texts will not show");
-        return false;
+bool FontAtlas::Read(std::string_view png, std::string_view metricsJson) {
+    std::string error;
+    const std::optional<Json::Value> doc = Json::Parse(metricsJson, error);
+    if (!doc || !doc->is_object()) return Fail("metrics cannot be read (" + error + ")");
+    const Json::Value& m = *doc;
+    if (m.value("bakeSize", 0.0f) != kBakeSize || m.value("padding", 0) != kPadding)
+        return Fail("was baked with other settings than this renderer draws with");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                            static_cast<int>(png.size()), &w, &h, &channels, 1);
+    if (pixels == nullptr) return Fail("image cannot be decoded");
+    if (w != m.value("width", 0) || h != m.value("height", 0)) {
+        stbi_image_free(pixels);
+        return Fail("image does not match its metrics");
     }
-    const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    ascent_ = static_cast<float>(asc) * scale;
-    descent_ = static_cast<float>(desc) * scale;
-    lineHeight_ = static_cast<float>(asc - desc + gap) * scale;
-
-    std::vector<uint8_t> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    int penX = 1, penY = 1, rowHeight = 0;
-    auto bakeOne = [&](uint32_t cp) {
-        int slot = Slot(cp);
-        int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (slot < 0 || (glyphIndex == 0 && cp != ' ')) return;
-        Glyph& g = glyphs_[static_cast<size_t>(slot)];
-        int adv = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, glyphIndex, &adv, &lsb);
-        g.advance = static_cast<float>(adv) * scale;
-        g.present = true;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info, scale, glyphIndex, kPadding, static_cast<unsigned char>(kOnEdge),
-                              kDistScale, &w, &h, &xoff, &yoff);
-        if (sdf == nullptr) return;  // blank glyph (space)
-        if (penX + w + 1 > kAtlasSize) {
-            penX = 1;
-            penY += rowHeight + 1;
-            rowHeight = 0;
+    ascent_ = m.value("ascent", 0.0f);
+    descent_ = m.value("descent", 0.0f);
+    lineHeight_ = m.value("lineHeight", 0.0f);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const auto glyphs = m.find("glyphs");
+    if (glyphs != m.end() && glyphs->is_array()) {
+        for (const Json::Value& e : *glyphs) {
+            if (!e.is_array() || e.size() != 8 || !e[0].is_number_unsigned()) continue;
+            const auto cp = e[0].get<uint32_t>();
+            const float adv = e[1].get<float>(), xoff = e[2].get<float>(), yoff = e[3].get<float>();
+            const float gw = e[4].get<float>(), gh = e[5].get<float>(), px = e[6].get<float>(),
+                        py = e[7].get<float>();
+            if (px < 0 || py < 0 || px + gw > fw || py + gh > fh) continue;  // outside the image
+            Glyph g;
+            g.advance = adv;
+            g.present = true;
+            // stb's y runs down from the baseline; ours runs up.
+            g.x0 = xoff;
+            g.x1 = xoff + gw;
+            g.y0 = -(yoff + gh);
+            g.y1 = -yoff;
+            g.u0 = px / fw;
+            g.u1 = (px + gw) / fw;
+            g.v0 = (py + gh) / fh;  // bottom of the glyph
+            g.v1 = py / fh;
+            if (cp >= kFirst && cp <= kLast)
+                ascii_[cp - kFirst] = g;
+            else
+                others_.emplace_back(cp, g);
         }
-        if (penY + h + 1 > kAtlasSize) {
-            stbtt_FreeSDF(sdf, nullptr);
-            return;
+    }
+    std::sort(others_.begin(), others_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!ascii_['?' - kFirst].present) {
+        stbi_image_free(pixels);
+        return Fail("has no '?' to stand in for missing characters");
+    }
+    kerning_.assign(static_cast<size_t>(kCount * kCount), 0);
+    const auto pairs = m.find("kerning");
+    if (pairs != m.end() && pairs->is_array()) {
+        for (const Json::Value& e : *pairs) {
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number_unsigned() || !e[1].is_number_unsigned())
+                continue;
+            const auto a = e[0].get<uint32_t>(), b = e[1].get<uint32_t>();
+            if (a < kFirst || a > kLast || b < kFirst || b > kLast) continue;
+            kerning_[(a - kFirst) * kCount + (b - kFirst)] = e[2].get<float>();
         }
-        for (int y = 0; y < h; ++y)
-            std::copy_n(sdf + y * w, w, pixels.begin() + (penY + y) * kAtlasSize + penX);
-        stbtt_FreeSDF(sdf, nullptr);
-        // stb's y runs down from the baseline; ours runs up.
-        g.x0 = static_cast<float>(xoff);
-        g.x1 = static_cast<float>(xoff + w);
-        g.y0 = static_cast<float>(-(yoff + h));
-        g.y1 = static_cast<float>(-yoff);
-        g.u0 = static_cast<float>(penX) / kAtlasSize;
-        g.u1 = static_cast<float>(penX + w) / kAtlasSize;
-        g.v0 = static_cast<float>(penY + h) / kAtlasSize;  // bottom of the glyph
-        g.v1 = static_cast<float>(penY) / kAtlasSize;
-        penX += w + 1;
-        rowHeight = std::max(rowHeight, h);
-    };
-    for (uint32_t cp = kFirst; cp <= kLast; ++cp) bakeOne(cp);
-    for (uint32_t cp : kExtra) bakeOne(cp);
-
-    const int n = static_cast<int>(kAsciiLast - kAsciiFirst + 1);
-    kerning_.assign(static_cast<size_t>(n * n), 0);
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b) {
-            int k = stbtt_GetCodepointKernAdvance(&info, a + static_cast<int>(kAsciiFirst),
-                                                  b + static_cast<int>(kAsciiFirst));
-            kerning_[static_cast<size_t>(a * n + b)] = static_cast<float>(k) * scale;
-        }
+    }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    stbi_image_free(pixels);
     return true;
 }
 
 const FontAtlas::Glyph& FontAtlas::Get(uint32_t cp) const {
-    int slot = Slot(cp);
-    if (slot >= 0 && glyphs_[static_cast<size_t>(slot)].present) return glyphs_[static_cast<size_t>(slot)];
-    return glyphs_[static_cast<size_t>(Slot('?'))];
+    if (cp >= kFirst && cp <= kLast && ascii_[cp - kFirst].present) return ascii_[cp - kFirst];
+    const auto it = std::lower_bound(others_.begin(), others_.end(), cp,
+                                     [](const auto& entry, uint32_t c) { return entry.first < c; });
+    if (it != others_.end() && it->first == cp) return it->second;
+    return ascii_['?' - kFirst];
 }
 
 float FontAtlas::Kerning(uint32_t left, uint32_t right) const {
-    if (left < kAsciiFirst || left > kAsciiLast || right < kAsciiFirst || right > kAsciiLast ||
-        kerning_.empty())
-        return 0;
-    const uint32_t n = kAsciiLast - kAsciiFirst + 1;
-    return kerning_[(left - kAsciiFirst) * n + (right - kAsciiFirst)];
+    if (left < kFirst || left > kLast || right < kFirst || right > kLast || kerning_.empty()) return 0;
+    return kerning_[(left - kFirst) * kCount + (right - kFirst)];
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {

@@ -2,12 +2,15 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/render/FontBakeSpec.h"
 #include "platform/render/Gl.h"
 
-// One TrueType font baked once into a signed-distance-field atlas with stb_truetype, so a
-// single texture draws crisp text and outlines at every size the UI asks for.
+// The UI font as a signed-distance-field atlas baked at build time (tools/FontBake.cpp), so
+// a single texture draws crisp text and outlines at every size the UI asks for and nothing is
+// baked at start. Loaded from the packed PNG and its metrics.
 class FontAtlas {
 public:
     struct Glyph {
@@ -16,21 +19,23 @@ public:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool present = false;
     };
-    static constexpr float kBakeSize = 48;  // pixels of em height in the atlas
-    static constexpr int kPadding = 8;      // SDF reach beyond the outline, atlas pixels
-    static constexpr float kOnEdge = 128;
-    static constexpr float kDistScale = kOnEdge / kPadding;  // atlas value per atlas pixel
+    static constexpr float kBakeSize = FontBakeSpec::kBakeSize;
+    static constexpr int kPadding = FontBakeSpec::kPadding;
+    static constexpr float kOnEdge = FontBakeSpec::kOnEdge;
+    static constexpr float kDistScale = FontBakeSpec::kDistScale;
 
     FontAtlas() = default;
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    bool Bake(std::string_view ttf);
+    // The baked atlas image and its metrics; a bad pair is refused with one log line and the
+    // UI draws without text.
+    bool Load(std::string_view png, std::string_view metricsJson);
     bool valid() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
 
-    // Unsupported characters fall back to '?'.
+    // Characters the atlas lacks fall back to '?'.
     const Glyph& Get(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;
     float ascent() const { return ascent_; }    // at the bake size
@@ -41,10 +46,11 @@ public:
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 private:
-    static constexpr uint32_t kFirst = 32, kLast = 255;  // ASCII and Latin-1
-    static int Slot(uint32_t codepoint);
-    std::array<Glyph, kLast - kFirst + 1 + 8> glyphs_{};
-    std::vector<float> kerning_;  // ASCII pairs, pixels at the bake size
+    bool Read(std::string_view png, std::string_view metricsJson);
+    static constexpr uint32_t kFirst = FontBakeSpec::kAsciiFirst, kLast = FontBakeSpec::kAsciiLast;
+    std::array<Glyph, kLast - kFirst + 1> ascii_{};
+    std::vector<std::pair<uint32_t, Glyph>> others_;  // sorted by code point
+    std::vector<float> kerning_;                      // ASCII pairs, pixels at the bake size
     GLuint texture_ = 0;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
 };

@@ -67,10 +67,12 @@ bool Renderer::Init() {
         statsEvery_ = every > 1 && every <= 100'000 ? static_cast<int>(every) : 120;
     }
     if (!world_.Init()) return false;
-    auto font = Resources::LoadBytes("Fonts/DejaVuSans-Bold");
-    if (!font) Debug::LogError("Renderer: packed font Fonts/DejaVuSans-Bold missing; texts will not show");
+    const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");
+    const auto metrics = Resources::LoadBytes("Fonts/UiFontMetrics");
+    if (!atlas || !metrics)
+        Debug::LogError("Renderer: the packed font atlas is missing; texts will not show");
     const double uiStarted = ThreadSeconds();
-    const bool ready = ui_.Init(font ? *font : std::string_view{});
+    const bool ready = ui_.Init(atlas ? *atlas : std::string_view{}, metrics ? *metrics : std::string_view{});
     if (statsEvery_ > 0) {
         char line[120];
         std::snprintf(line, sizeof line,
