@@ -33,7 +33,6 @@ TEST_F(BattleTest, FirstStartWithoutLineUpOrSavedBoardStartsEmpty) {
     // The starting coins of the first launch are shown.
     EXPECT_EQ(bm().Coin(), 500.0f);
     EXPECT_EQ(scene.ui->textCoin->text, "500");
-    EXPECT_EQ(Mobkit::AdsManager::Instance()->bannerShowCount, 1);
 }
 
 TEST_F(BattleTest, DesignedLineUpIsPlacedWithCatalogueStatsAndBecomesTheSavedBoard) {

@@ -26,7 +26,6 @@ public:
 
     void RequestInterstitialAd(std::function<void()> onReward, std::function<void()> onFail, int32_t level,
                                Mobkit::LevelDifficulty difficulty, const std::string& where) override {
-        AdsManager::RequestInterstitialAd(onReward, onFail, level, difficulty, where);
         interstitialLevels.push_back(level);
         EXPECT_EQ(difficulty, Mobkit::LevelDifficulty::Normal);
         EXPECT_EQ(where, "");
@@ -35,9 +34,9 @@ public:
     }
     void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onFail, int32_t level,
                         Mobkit::LevelDifficulty difficulty, const std::string& where, bool isRetry) override {
-        AdsManager::ShowRewardedAd(onReward, onFail, level, difficulty, where, isRetry);
         rewardedLevels.push_back(level);
         EXPECT_EQ(difficulty, Mobkit::LevelDifficulty::Normal);
+        EXPECT_EQ(where, "");
         EXPECT_FALSE(isRetry);
         EXPECT_FALSE(onFail);
         if (reward == Reward::AtOnce)

@@ -223,9 +223,9 @@ TEST_F(HudTest, RewardAfterTheBattleSceneIsGoneGivesNothing) {
     SUCCEED();
 }
 
-// The advertising layer is not there yet: its stand-in never rewards, so nothing is given and
-// nothing is charged.
-TEST_F(BattleTest, AdvertisementPurchaseWithTheStubGivesNothing) {
+// No ad network has started here, so no advertisement ever loads: the request waits for one,
+// and nothing is given and nothing is charged.
+TEST_F(BattleTest, AdvertisementPurchaseWithNoAdvertisementLoadedGivesNothing) {
     PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
     PlayerPrefs::SetFloat("coin", 30);
     Build({Level({}, {Dino(1, 0)}), Level({}, {Dino(1, 0)}), Level({}, {Dino(1, 0)})}, 2);
@@ -233,5 +233,8 @@ TEST_F(BattleTest, AdvertisementPurchaseWithTheStubGivesNothing) {
     Frames(50);
     EXPECT_TRUE(bm().liObjAlly.empty());
     EXPECT_EQ(GlobalConfig::instance->GetCoin(), 30);
-    EXPECT_EQ(Mobkit::AdsManager::Instance()->rewardedRequestCount, 1);
+    EXPECT_EQ(Mobkit::AdsManager::Instance()->waitingRoutines(), 1);
+    Frames(600);  // past the longest wait: the second attempt finds nothing either
+    EXPECT_EQ(Mobkit::AdsManager::Instance()->waitingRoutines(), 0);
+    EXPECT_TRUE(bm().liObjAlly.empty());
 }

@@ -494,6 +494,10 @@ TEST(SimRunner, PressesReachTheNamedButtonsOrSayWhatThePlayerSees) {
          ""},
         {R"({"action":"press","button":"claim"})", "", R"({"phase":"END","resultScreenOpen":true})"},
         {R"({"action":"press","button":"claim"})",
+         "the claim button is covered by the rewarded video advertisement; the player can press: adClose",
+         ""},
+        {R"({"action":"ad","close":"reward"})", "", R"({"shown":"rewarded_video","closed":"reward"})"},
+        {R"({"action":"press","button":"claim"})",
          "the claim button is not on screen (the bonus is being paid)", ""},
         {R"({"action":"run","seconds":2})", "", R"({"phase":"PREPARE"})"},
         {R"({"action":"dump"})", "", R"({"storedLv":3,"popups":[],"resultScreen":null})"},
@@ -600,7 +604,7 @@ TEST(SimRunner, TheDumpShowsTheHudTextsAndTheResultScreen) {
         "buyCharCoin":false,"buyCharAds":false,"cards":true,"settings":true,"claim":false,"noThanks":false,
         "sound":false,"settingsClose":false,"star1":false,"submit":false,"rateClose":false},
         "covered":{},"popups":[],"resultScreen":null,"caption":"LEVEL 2","coinText":"1000"})")));
-    EXPECT_EQ(prepare["buttons"].size(), 18u);
+    EXPECT_EQ(prepare["buttons"].size(), 19u);
     EXPECT_EQ(prepare["dinoPriceText"], Util::ConvertNumber(prepare["dinoPrice"].get<float>()));
     EXPECT_EQ(prepare["charPriceText"], Util::ConvertNumber(prepare["charPrice"].get<float>()));
     ASSERT_EQ(prepare["progress"].size(), 10u);

@@ -17,7 +17,8 @@ namespace sim_test {
 struct SimRun {
     std::string out;  // standard output, byte for byte
     int exitCode = -1;
-    std::vector<Json::Value> lines;
+    std::vector<Json::Value> lines;   // one per script line carried out
+    std::vector<Json::Value> events;  // the analytics event lines printed between them
 
     // The output line of script line `n`; fails the test when there is none.
     const Json::Value& Line(int n) const {
@@ -63,7 +64,7 @@ inline SimRun RunSim(const TempDir& dir, const std::string& script, bool viaStdi
         std::string error;
         std::optional<Json::Value> parsed = Json::Parse(line, error);
         if (parsed)
-            run.lines.push_back(*parsed);
+            (parsed->contains("event") ? run.events : run.lines).push_back(*parsed);
         else
             ADD_FAILURE() << "output line is not JSON (" << error << "): " << line;
     }

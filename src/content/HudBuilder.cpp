@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/BannerInset.h"
 #include "content/ButtonPulse.h"
 #include "content/ContentSprites.h"
 #include "content/HudSprites.h"
@@ -171,6 +172,7 @@ UIController* HudBuilder::Build() {
     ui->settingIcon = &settings->transform;
 
     ui->uiPrepare = Fill("uiPrepare", root);
+    ui->uiPrepare->AddComponent<BannerInset>();
     Transform* prepare = &ui->uiPrepare->transform;
     GameObject* cards = IconButton(kCards, prepare, kCardsFace, kTopLeft, {kEdge, -318}, HudSprites::Cards(),
                                    [ui] { ui->ShowUICard(); });

@@ -116,13 +116,19 @@ Transform* UiKit::Popup(Transform* root, const std::string& title, Vec2 panelSiz
     Paint(ribbon, Ribbon(kTitleFace));
     Words(At("text", &ribbon->transform, {0, 18}, {panelSize.x * 0.6f, 110}), title, 78);
 
-    GameObject* close = At("btnClose", &panel->transform, {-14, -14}, {118, 118}, {1, 1});
+    CloseButton(&panel->transform, {-14, -14}, 118, {1, 1}, std::move(onClose));
+    return &panel->transform;
+}
+
+GameObject* UiKit::CloseButton(Transform* parent, Vec2 pos, float size, Vec2 anchor,
+                               std::function<void()> onClick) {
+    GameObject* close = At("btnClose", parent, pos, {size, size}, anchor);
     Image* face = Paint(
         close, Picture("close_face",
                        {SpriteShape::Disc({0, 0, 1, 1}, kInk),
                         SpriteShape::Disc({0.06f, 0.06f, 0.88f, 0.88f}, Palette::Shade(kCloseFace, 0.6f)),
                         SpriteShape::Disc({0.06f, 0.12f, 0.88f, 0.82f}, kCloseFace)}));
     Paint(Stretch("cross", &close->transform, 6), CloseCross());
-    Press(close, face, std::move(onClose));
-    return &panel->transform;
+    Press(close, face, std::move(onClick));
+    return close;
 }

@@ -38,6 +38,9 @@ public:
     // title ribbon, and a round close button at the panel's top right. Returns the panel.
     static Transform* Popup(Transform* root, const std::string& title, Vec2 panelSize,
                             std::function<void()> onClose);
+    // The round red close button with its cross, named "btnClose".
+    static GameObject* CloseButton(Transform* parent, Vec2 pos, float size, Vec2 anchor,
+                                   std::function<void()> onClick);
     // A ribbon banner: plate with folded tails, `face` coloured.
     static std::shared_ptr<Sprite> Ribbon(Color face);
 };

@@ -3,7 +3,7 @@
 void Audio::Played(const AudioClip& clip, float volume) {
     ++playCount_;
     lastClip_ = clip.name;
-    if (device_) device_->PlayOneShot(clip, volume);
+    if (device_ && !suspended_) device_->PlayOneShot(clip, volume);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {

@@ -30,6 +30,9 @@ public:
     static int playCount() { return playCount_; }
     static const std::string& lastClip() { return lastClip_; }
     static void Played(const AudioClip& clip, float volume);
+    // While suspended (a full-screen advertisement is up) nothing reaches the device.
+    static void SetSuspended(bool suspended) { suspended_ = suspended; }
+    static bool suspended() { return suspended_; }
     static void ResetStats() {
         playCount_ = 0;
         lastClip_.clear();
@@ -39,6 +42,7 @@ private:
     static inline IAudioDevice* device_ = nullptr;
     static inline int playCount_ = 0;
     static inline std::string lastClip_;
+    static inline bool suspended_ = false;
 };
 
 class AudioSource : public Component {

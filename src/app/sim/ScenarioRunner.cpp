@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/sim/SimAds.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimButtons.h"
 #include "app/sim/SimGame.h"
@@ -19,6 +20,8 @@
 #include "engine/Debug.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "mobkit/EventPipeline.h"
+#include "mobkit/HouseAdNetwork.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
 #include "records/EnumText.h"
@@ -160,7 +163,20 @@ The first action must be a launch; a later launch starts over.
 }
 
 ScenarioRunner::ScenarioRunner(std::ostream& out, std::string baseFolder)
-    : out_(out), baseFolder_(std::move(baseFolder)) {}
+    : out_(out), baseFolder_(std::move(baseFolder)) {
+    eventsToken_ = Mobkit::EventPipeline::Recorded().Add([this](const Mobkit::AnalyticsEvent& e) {
+        Json::Value line = Json::Value::object();
+        line["event"] = e.name;
+        const Json::Value j = e.ToJson();
+        for (auto& [key, value] : j.items())
+            if (key != "name") line[key] = value;
+        events_.push_back(std::move(line));
+    });
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    Mobkit::EventPipeline::Recorded().Remove(eventsToken_);
+}
 
 int ScenarioRunner::Run(std::istream& in) {
     std::string text;
@@ -197,14 +213,15 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             Handler run;
         };
         static const Entry kActions[] = {
-            {"launch", {"seed", "screen", "prefs", "levelDesign", "frames"}, &ScenarioRunner::Launch},
+            {"launch", {"seed", "screen", "prefs", "levelDesign", "frames", "ads"}, &ScenarioRunner::Launch},
             {"press", {"button"}, &ScenarioRunner::Press},
             {"tap", {"at"}, &ScenarioRunner::Tap},
-            {"buy", {"kind", "for"}, &ScenarioRunner::Buy},
+            {"buy", {"kind", "for", "watch"}, &ScenarioRunner::Buy},
             {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
             {"fight", {}, &ScenarioRunner::Fight},
             {"run", {"seconds", "until", "maxSeconds"}, &ScenarioRunner::RunFrames},
-            {"result", {"press"}, &ScenarioRunner::Result},
+            {"result", {"press", "watch"}, &ScenarioRunner::Result},
+            {"ad", {"close", "failNext"}, &ScenarioRunner::Ad},
             {"dump", {}, &ScenarioRunner::Dump},
         };
         const Entry* entry = nullptr;
@@ -212,7 +229,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             if (action == e.name) entry = &e;
         if (!entry)
             throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, press, tap, buy, drag, fight, run, result, dump)");
+                              " (actions: launch, press, tap, buy, drag, fight, run, result, ad, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -226,6 +243,12 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
         out = std::move(error);
     }
     if (!out["ok"].get<bool>()) ++failures_;
+    // The analytics events the line raised come first, in the order they were recorded.
+    for (Json::Value& event : events_) {
+        event["during"] = lineNumber;
+        out_ << Json::Dump(event) << '\n';
+    }
+    events_.clear();
     out_ << Json::Dump(out) << '\n';
     out_.flush();
 }
@@ -263,6 +286,16 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     }
     if (args.Has("prefs")) options.prefs = SimPrefs::Read(args.Raw("prefs"));
     options.firstFrames = static_cast<int>(args.Int("frames", options.firstFrames, 1, 1000));
+    if (args.Has("ads")) {
+        const Json::Value& ads = args.Raw("ads");
+        if (!ads.is_object())
+            throw ScriptError("\"ads\" must be an object {\"fill\", \"load\", \"script\", \"ecpm\", ...}");
+        Mobkit::AdNetworkSettings check;
+        std::string problems;
+        check.Apply(Json::Dump(ads), "\"ads\"", problems);
+        if (!problems.empty()) throw ScriptError(problems.substr(0, problems.size() - 2));
+        options.ads = Json::Dump(ads);
+    }
     std::string designSource = "packed";
     if (args.Has("levelDesign")) {
         const Json::Value& design = args.Raw("levelDesign");
@@ -353,6 +386,7 @@ void ScenarioRunner::AddPress(const SimButtons::Pressed& pressed, Json::Value& o
     out["at"] = Json::Value::array({pressed.at.x, pressed.at.y});
     out["frames"] = pressed.frames;
     if (pressed.waited > 0) out["waited"] = pressed.waited;
+    if (pressed.closedInterstitial) out["closedInterstitial"] = true;
 }
 
 void ScenarioRunner::AddPurchase(const SimShop::Outcome& bought, Json::Value& out) {
@@ -379,10 +413,18 @@ void ScenarioRunner::Buy(const SimArgs& args, Json::Value& out) {
     const std::string payName = args.Choice("for", "coins", {"coins", "ad"});
     const CharacterType kind = *EnumFromName<CharacterType>(kindName);
     const SimShop::Pay pay = payName == "ad" ? SimShop::Pay::AD : SimShop::Pay::COINS;
+    const bool watch = args.Choice("watch", "all", {"all", "none"}) == "all";
+    if (args.Has("watch") && pay != SimShop::Pay::AD)
+        throw ScriptError("\"watch\" goes with \"for\": \"ad\"");
     const SimShop::Watch before = SimShop::Before();
-    const SimButtons::Pressed pressed = SimButtons::Press(SimShop::ButtonName(kind, pay));
+    SimButtons::Pressed pressed = SimButtons::Press(SimShop::ButtonName(kind, pay));
     out["kind"] = kindName;
     out["for"] = payName;
+    if (pay == SimShop::Pay::AD && watch) {
+        Json::Value ad = Json::Value::object();
+        pressed.frames += SimAds::WatchRequested(ad);
+        out["ad"] = ad;
+    }
     AddPurchase(SimShop::After(before, kind), out);
     AddPress(pressed, out);
 }
@@ -491,10 +533,24 @@ void ScenarioRunner::RunFrames(const SimArgs& args, Json::Value& out) {
 
 void ScenarioRunner::Result(const SimArgs& args, Json::Value& out) {
     const std::string press = args.Choice("press", "", {"claim", "nothanks"}, true);
+    const bool watch = args.Choice("watch", "all", {"all", "none"}) == "all";
+    if (args.Has("watch") && press != "claim") throw ScriptError("\"watch\" goes with \"press\": \"claim\"");
     UIResult* screen = UIController::instance->uiResult;
     if (!SimState::ResultScreenOpen()) throw ScriptError("the result screen is not open");
     const BattleManager& bm = *BattleManager::instance;
-    const SimButtons::Pressed pressed = SimButtons::Press(press == "claim" ? "claim" : "noThanks");
+    SimButtons::Pressed pressed = SimButtons::Press(press == "claim" ? "claim" : "noThanks");
+    if (pressed.closedInterstitial) out["closedInterstitial"] = true;
+    if (press == "claim") {
+        Json::Value ad = Json::Value::object();
+        if (watch) pressed.frames += SimAds::WatchRequested(ad);
+        out["ad"] = ad;
+        if (!watch) {
+            out["press"] = press;
+            out["frames"] = pressed.frames;
+            out["onScreen"] = SimAds::OnScreen();
+            return;
+        }
+    }
     // The press leads to the next lay-out (a claim after its pay-out); wait for the screen to
     // be gone and the preparation back, so the next line starts from the new level.
     const int64_t cap = FramesFor(kResultSeconds);
@@ -512,7 +568,34 @@ void ScenarioRunner::Result(const SimArgs& args, Json::Value& out) {
         Fail(out, "the next level was not laid out within " + Json::Dump(Json::Value(kResultSeconds)) + " s");
 }
 
+void ScenarioRunner::Ad(const SimArgs& args, Json::Value& out) {
+    if (args.Has("close") == args.Has("failNext"))
+        throw ScriptError("an ad line takes either \"close\" or \"failNext\"");
+    Mobkit::HouseAdNetwork* network = SimAds::Network();
+    if (!network) throw ScriptError("this run has no ad network of its own");
+    if (args.Has("failNext")) {
+        const std::string what = args.Choice("failNext", "", {"load", "display"});
+        auto& script = network->settings().script;
+        script.push_front(what == "load" ? Mobkit::AdNetworkSettings::Outcome::NO_FILL
+                                         : Mobkit::AdNetworkSettings::Outcome::DISPLAY_FAIL);
+        out["failNext"] = what;
+        out["ads"] = SimAds::State();
+        return;
+    }
+    const std::string how = args.Choice("close", "", {"reward", "noReward", "rewardAfterClose"});
+    const SimAds::Close close = how == "reward"     ? SimAds::Close::REWARD
+                                : how == "noReward" ? SimAds::Close::NO_REWARD
+                                                    : SimAds::Close::REWARD_AFTER_CLOSE;
+    Json::Value ad = Json::Value::object();
+    const int32_t frames = SimAds::CloseAd(close, SimAds::WaitFrames(), ad);
+    for (auto& [key, value] : ad.items()) out[key] = value;
+    out["frames"] = frames;
+    AddAfterPress(out);
+    out["ads"] = SimAds::State();
+}
+
 void ScenarioRunner::Dump(const SimArgs& /*args*/, Json::Value& out) {
     Json::Value state = SimState::Dump();
     for (auto it = state.begin(); it != state.end(); ++it) out[it.key()] = it.value();
+    out["ads"] = SimAds::State();
 }

@@ -3,8 +3,10 @@
 // output byte for byte. A line it cannot carry out gives an error line naming the line and
 // the reason; the runner goes on with the next line.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/sim/SimButtons.h"
 #include "app/sim/SimShop.h"
@@ -16,6 +18,9 @@ class ScenarioRunner {
 public:
     // `baseFolder`: where relative file names of the script are found (the script's folder).
     ScenarioRunner(std::ostream& out, std::string baseFolder);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Every line of `in`; returns the number of lines that failed.
     int Run(std::istream& in);
@@ -34,6 +39,7 @@ private:
     void Fight(const SimArgs& args, Json::Value& out);
     void RunFrames(const SimArgs& args, Json::Value& out);
     void Result(const SimArgs& args, Json::Value& out);
+    void Ad(const SimArgs& args, Json::Value& out);
     void Dump(const SimArgs& args, Json::Value& out);
     static void AddPress(const SimButtons::Pressed& pressed, Json::Value& out);
     static void AddPurchase(const SimShop::Outcome& bought, Json::Value& out);
@@ -45,4 +51,6 @@ private:
     std::string baseFolder_;
     bool launched_ = false;
     int failures_ = 0;
+    std::vector<Json::Value> events_;  // recorded during the current line
+    uint64_t eventsToken_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/sim/SimAds.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimState.h"
@@ -148,6 +149,13 @@ const std::vector<Entry>& Table() {
          RateHidden},
         {"rateClose", "the rate popup's close button", [] { return InRate(PopupBuilders::kClose); },
          RateHidden},
+        {"adClose", "the advertisement's close button", [] { return SimAds::CloseButton(); },
+         [] {
+             const std::string shown = SimAds::OnScreen();
+             return shown.empty() ? std::string(" is not on screen (no advertisement is up)")
+                                  : " is not on screen yet (the " + SimAds::Describe() +
+                                        " advertisement is still playing)";
+         }},
     };
     return table;
 }
@@ -200,6 +208,8 @@ std::string OwnerOf(const Graphic* hit) {
     const Tutorial* tutorial = Tutorial::instance;
     for (const Transform* t = hit->transform(); t; t = t->parent()) {
         const GameObject* go = t->gameObject;
+        if (go->name == "[HouseAd]" || go->name == "[HouseAdContent]")
+            return "the " + SimAds::Describe() + " advertisement";
         if (go->GetComponent<UIResult>()) return "the result screen";
         if (go->GetComponent<SettingUI>()) return "the settings popup";
         if (go->GetComponent<RateUI>()) return "the rate popup";
@@ -271,6 +281,12 @@ SimButtons::Pressed SimButtons::Press(const std::string& name) {
     const Entry* entry = EntryOf(name);
     if (!entry) throw ScriptError("no button is called " + Json::Dump(Json::Value(name)));
     Pressed pressed;
+    // An interstitial over the screen: the player waits for its close button and closes it.
+    if (name != "adClose" && SimAds::OnScreen() == "interstitial") {
+        Json::Value ignored;
+        pressed.waited += SimAds::CloseAd(SimAds::Close::NO_REWARD, 0, ignored);
+        pressed.closedInterstitial = true;
+    }
     Sight s = Look(*entry);
     // A player waits for a button to grow in and for the screens to come to rest before
     // pressing; a button that stays hidden is not waited for.

@@ -23,6 +23,8 @@ public:
         Vec2 at;             // screen pixels, origin bottom-left
         int32_t frames = 0;  // frames run, the wait for the button to grow in included
         int32_t waited = 0;  // frames waited before the press
+        // An interstitial that covered the button and that the player closed first.
+        bool closedInterstitial = false;
     };
     // Presses the button; throws ScriptError when the player cannot press it now.
     static Pressed Press(const std::string& name);

@@ -2,8 +2,9 @@
 // the battle benchmarks: an empty world, a fresh in-memory prefs store holding the chosen
 // values, the tunables holder with synchronisation off (so loading ends 0.1 s after its first
 // frame, with the chosen level design), then the real "GamePlay" scene and its first frames.
-// Nothing is drawn, so the game runs in batch mode (figures are not posed), and nobody can watch
-// an advertisement, so rewarded ones reward at once.
+// Nothing is drawn, so the game runs in batch mode (figures are not posed). Advertisements come
+// from the studio's own network with the packed settings (seeded by the launch seed) or the
+// scenario's own.
 //
 // Header-only on purpose: the benchmark and test programs link the game libraries but not the
 // runner's sources, and they must start the game exactly as the runner does.
@@ -15,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/sim/SimAdsManager.h"
 #include "battle/BattleManager.h"
 #include "content/GameScenes.h"
 #include "engine/Application.h"
@@ -25,6 +25,9 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "mobkit/AdSdk.h"
+#include "mobkit/AdsManager.h"
+#include "mobkit/HouseAdNetwork.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
 #include "screens/UIController.h"
@@ -39,6 +42,8 @@ struct SimLaunchOptions {
     // Goes into RemoteConfig.LvDesign before loading ends; none plays the packed design.
     std::optional<std::string> lvDesign;
     int firstFrames = 3;
+    // Laid over the packed ad network settings ("load=0.8,fill=1" or a JSON object).
+    std::string ads;
 };
 
 class SimGame {
@@ -67,8 +72,14 @@ public:
         if (!SceneManager::Has("GamePlay")) return "no \"GamePlay\" scene is registered";
 
         // The advertising layer is in place before anything asks for it.
+        Mobkit::AdNetworkSettings adSettings = Mobkit::AdNetworkSettings::Load();
+        adSettings.seed = options.seed;
+        std::string problems;
+        if (!options.ads.empty()) adSettings.Apply(options.ads, "the scenario's ads", problems);
+        if (!problems.empty()) return problems;
+        Mobkit::AdSdk::Install(std::make_unique<Mobkit::HouseAdNetwork>(adSettings));
         GameObject* ads = GameObject::Create("[AdsManager]");
-        ads->AddComponent<SimAdsManager>();
+        ads->AddComponent<Mobkit::AdsManager>();
 
         GameObject* holder = GameObject::Create("RemoteConfig");
         SceneManager::DontDestroyOnLoad(holder);

@@ -1,0 +1,123 @@
+#include "content/AdCreatives.h"
+
+#include <string>
+
+#include "content/ContentSprites.h"
+#include "content/Palette.h"
+#include "content/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "mobkit/HouseAdNetwork.h"
+#include "mobkit/HouseAdScreen.h"
+
+namespace {
+constexpr Color kSky = Color::Hex(0x1d2d5c);
+constexpr Color kGlow = Color::Hex(0x3b5bb0);
+constexpr Color kTag = Color::Hex(0xffd23f);
+constexpr Color kBar = Color::Hex(0x52d26a);
+constexpr Color kBarBack = Color::Hex(0x0d1430);
+constexpr float kBannerPicture = 110;
+
+// The promotion turns through the game's kinds and levels, one per showing.
+int promotion = 0;
+
+struct Promo {
+    CharacterType kind;
+    int lv;
+    const char* line;
+};
+Promo NextPromo() {
+    static const Promo kPromos[] = {
+        {CharacterType::DINOSAUR, 10, "MERGE YOUR WAY TO LEVEL 10!"},
+        {CharacterType::CHARACTER, 7, "WARRIORS THAT NEVER MISS"},
+        {CharacterType::DINOSAUR, 5, "BIGGER BITES EVERY MERGE"},
+        {CharacterType::CHARACTER, 10, "BUILD THE ARMY. WIN THE BOARD."},
+    };
+    const Promo& p = kPromos[promotion % 4];
+    ++promotion;
+    return p;
+}
+
+Text* Words(Transform* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
+            float fontSize, Color color = UiKit::kWhite, Vec2 anchor = {0.5f, 0.5f}) {
+    return UiKit::Words(UiKit::At(name, parent, pos, size, anchor), text, fontSize, color);
+}
+
+std::shared_ptr<Sprite> Flat(const char* name, Color c) {
+    return Sprite::Rounded(name, c, 0.3f);
+}
+}  // namespace
+
+GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
+    GameObject* root = UiKit::Stretch("creative", parent);
+    auto* screen = root->AddComponent<Mobkit::HouseAdScreen>();
+    Transform* t = &root->transform;
+    const Promo promo = NextPromo();
+
+    UiKit::Paint(UiKit::Stretch("sky", t), Sprite::Solid("ad_sky", kSky));
+    UiKit::Paint(UiKit::At("glow", t, {0, 120}, {980, 980}),
+                 UiKit::Picture("ad_glow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Mix(kSky, kGlow, 0.5f)),
+                                            SpriteShape::Disc({0.12f, 0.12f, 0.76f, 0.76f}, kGlow)}));
+    UiKit::Paint(UiKit::At("unit", t, {0, 140}, {620, 760}),
+                 ContentSprites::Card(promo.kind, promo.lv, false));
+    Words(t, "title", {0, -230}, {900, 150}, "RUMBLOX!", 130, kTag, {0.5f, 1});
+    Words(t, "line", {0, -380}, {960, 90}, promo.line, 56, UiKit::kWhite, {0.5f, 1});
+    Words(t, "cta", {0, 330}, {900, 80}, "Merge units. Send them to battle.", 46, UiKit::kWhite, {0.5f, 0});
+
+    // The network's furniture: the "Ad" tag, the countdown, the close button.
+    GameObject* tag = UiKit::At("adTag", t, {34, -34}, {110, 64}, {0, 1});
+    tag->GetComponent<RectTransform>()->pivot = {0, 1};
+    UiKit::Paint(tag, Flat("ad_tag", kTag));
+    UiKit::Words(UiKit::Stretch("text", &tag->transform), "Ad", 40, UiKit::kInk)->outlineWidth = 0;
+
+    screen->textCountdown = Words(t, "countdown", {-190, -50}, {420, 80}, "", 46, UiKit::kWhite, {1, 1});
+    screen->btnClose = UiKit::CloseButton(t, {-34, -26}, 124, {1, 1}, [screen] { screen->OnClickClose(); });
+    screen->btnClose->GetComponent<RectTransform>()->pivot = {1, 1};
+
+    if (rewarded) {
+        GameObject* back = UiKit::At("progress", t, {0, 200}, {900, 34}, {0.5f, 0});
+        UiKit::Paint(back, Flat("ad_bar_back", kBarBack));
+        GameObject* fill = UiKit::Stretch("fill", &back->transform, 5);
+        screen->progressFill = UiKit::Paint(fill, Flat("ad_bar", kBar));
+        screen->progressFill->fillMethod = Image::FillMethod::Horizontal;
+        screen->progressFill->fillAmount = 0;
+        screen->closeWarning = Words(t, "warning", {0, 250}, {900, 60}, "Close now and the reward is lost",
+                                     40, Palette::Mix(UiKit::kWhite, kSky, 0.25f), {0.5f, 0})
+                                   ->gameObject;
+        screen->rewardEarned =
+            Words(t, "earned", {0, 250}, {900, 80}, "REWARD EARNED!", 64, kBar, {0.5f, 0})->gameObject;
+        screen->rewardEarned->SetActive(false);
+    }
+    return root;
+}
+
+GameObject* AdCreatives::BuildBanner(Transform* parent) {
+    GameObject* root = UiKit::Stretch("creative", parent);
+    Transform* t = &root->transform;
+    UiKit::Paint(UiKit::Stretch("plate", t), Flat("banner_plate", kSky));
+    // A unit picture at the left, as tall as the strip; the words take the rest.
+    GameObject* unit = GameObject::Create("unit", t);
+    auto* rt = unit->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 1});
+    rt->pivot = {0, 0.5f};
+    rt->sizeDelta = {kBannerPicture, -8};
+    rt->anchoredPosition = {8, 0};
+    UiKit::Paint(unit, ContentSprites::Card(CharacterType::DINOSAUR, 6, false))->preserveAspect = true;
+    GameObject* words = UiKit::Stretch("words", t);
+    words->GetComponent<RectTransform>()->Stretch(kBannerPicture + 16, 2, 8, 2);
+    Text* text = UiKit::Words(words, "RUMBLOX!  Merge dinos, win battles", 40, kTag);
+    text->alignment = Text::Align::MiddleCenter;
+    return root;
+}
+
+void AdCreatives::Register() {
+    using Mobkit::HouseAdNetwork;
+    Resources::RegisterTemplate(HouseAdNetwork::kInterstitialTemplate,
+                                [](Transform* parent) { return BuildFullScreen(parent, false); });
+    Resources::RegisterTemplate(HouseAdNetwork::kRewardedTemplate,
+                                [](Transform* parent) { return BuildFullScreen(parent, true); });
+    Resources::RegisterTemplate(HouseAdNetwork::kBannerTemplate,
+                                [](Transform* parent) { return BuildBanner(parent); });
+}

@@ -1,0 +1,218 @@
+#include "mobkit/EventPipeline.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace Mobkit {
+
+namespace {
+
+struct State {
+    std::unique_ptr<IEventTransport> transport;
+    EventOutbox outbox;
+    bool inFlight = false;
+    double nextAttempt = 0;
+    double backoff = 0;
+    bool collectorRead = false;
+    std::string collector;
+    bool logOpened = false;
+    std::ofstream log;
+    GameObject* host = nullptr;
+    uint64_t generation = 0;  // answers to a request of a world since reset are ignored
+};
+
+State& S() {
+    static State s;
+    static bool hooked = (Engine::AddResetHook([] {
+                              State& st = S();
+                              st.transport.reset();
+                              st.inFlight = false;
+                              st.nextAttempt = st.backoff = 0;
+                              st.collectorRead = false;
+                              st.collector.clear();
+                              st.host = nullptr;
+                              ++st.generation;
+                          }),
+                          true);
+    (void)hooked;
+    return s;
+}
+
+class PipelineHost : public Component {
+public:
+    void Update() override { EventPipeline::Pump(); }
+    void OnDestroy() override {
+        if (S().host == gameObject) S().host = nullptr;
+    }
+};
+
+void WriteLog(const std::string& line) {
+    State& s = S();
+    if (!s.logOpened) {
+        s.logOpened = true;
+        const std::string path = Application::GetSetting(EventPipeline::kEventsLogSetting);
+        if (!path.empty()) {
+            s.log.open(path, std::ios::app | std::ios::binary);
+            if (!s.log) Debug::LogWarning("Analytics: cannot open the events log " + path);
+        }
+    }
+    if (s.log.is_open()) {
+        s.log << line << '\n';
+        s.log.flush();
+    }
+}
+
+bool StartsWith(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
+}
+}  // namespace
+
+Event<const AnalyticsEvent&>& EventPipeline::Recorded() {
+    static Event<const AnalyticsEvent&> e;
+    return e;
+}
+
+EventOutbox& EventPipeline::Outbox() {
+    return S().outbox;
+}
+
+bool EventPipeline::IsEnabled() {
+    return PlayerPrefs::GetInt(kSwitchKey, 1) != 0;
+}
+
+void EventPipeline::SetEnabled(bool on) {
+    PlayerPrefs::SetInt(kSwitchKey, on ? 1 : 0);
+    if (!on) {
+        const int32_t dropped = Outbox().Size();
+        Outbox().Clear();
+        Debug::Log("Analytics: switched off by the player; " + std::to_string(dropped) +
+                   " queued events dropped, nothing more is recorded");
+    } else {
+        Debug::Log("Analytics: switched on by the player");
+    }
+}
+
+void EventPipeline::Record(const AnalyticsEvent& event) {
+    if (!IsEnabled()) return;
+    Json::Value j = Json::Value::object();
+    j["time"] = Application::WallClockSeconds();
+    j["app"] = Application::identifier;
+    j["version"] = Application::version;
+    j["platform"] = Application::platform;
+    const Json::Value body = event.ToJson();
+    for (auto& [key, value] : body.items()) j[key] = value;
+    const std::string line = Json::Dump(j);
+    Outbox().Append(line);
+    WriteLog(line);
+    Recorded().Raise(event);
+}
+
+bool EventPipeline::AcceptableCollector(const std::string& url) {
+    if (url.size() > 2048) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+    std::string rest;
+    if (StartsWith(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWith(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    const std::string host = rest.substr(0, rest.find_first_of("/?#"));
+    if (host.empty() || host.find('@') != std::string::npos) return false;  // no credentials in the address
+    if (StartsWith(url, "https://")) return true;
+    // Plain http only to this machine (a collector under test, a local relay).
+    std::string name = host;
+    if (StartsWith(name, "[")) {
+        name = name.substr(0, name.find(']') + 1);
+    } else if (auto colon = name.find(':'); colon != std::string::npos) {
+        name = name.substr(0, colon);
+    }
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
+std::string EventPipeline::CollectorUrl() {
+    State& s = S();
+    if (s.collectorRead) return s.collector;
+    s.collectorRead = true;
+    std::string url = Application::GetSetting(kCollectorSetting);
+    std::string source = "--" + kCollectorSetting;
+    if (url.empty()) {
+        source = "the packed analytics settings";
+        if (auto text = Resources::LoadText(kSettingsPath)) {
+            std::string error;
+            auto j = Json::Parse(*text, error);
+            if (j && j->is_object() && j->contains("collector") && (*j)["collector"].is_string())
+                url = (*j)["collector"].get<std::string>();
+        }
+    }
+    if (url.empty()) {
+        Debug::Log("Analytics: no collector address is set; events wait in the outbox");
+    } else if (!AcceptableCollector(url)) {
+        Debug::LogWarning("Analytics: the collector address from " + source +
+                          " is refused (https, or http to 127.0.0.1 only); events wait in the outbox");
+        url.clear();
+    }
+    s.collector = url;
+    return url;
+}
+
+void EventPipeline::SetTransport(std::unique_ptr<IEventTransport> transport) {
+    S().transport = std::move(transport);
+}
+
+bool EventPipeline::inFlight() {
+    return S().inFlight;
+}
+
+void EventPipeline::Start() {
+    State& s = S();
+    if (s.host) return;
+    s.host = GameObject::Create("[EventPipeline]");
+    s.host->AddComponent<PipelineHost>();
+    SceneManager::DontDestroyOnLoad(s.host);
+}
+
+void EventPipeline::Pump() {
+    State& s = S();
+    if (s.inFlight || !s.transport || Time::unscaledTime < s.nextAttempt) return;
+    if (!IsEnabled()) return;
+    const std::string url = CollectorUrl();
+    if (url.empty()) return;
+    std::vector<EventOutbox::Entry> batch = s.outbox.Peek(kBatchEntries, kBatchBytes);
+    if (batch.empty()) return;
+    std::string body;
+    for (const EventOutbox::Entry& e : batch) body += e.line + '\n';
+    const int32_t last = batch.back().index;
+    const uint64_t generation = s.generation;
+    s.inFlight = true;
+    s.transport->Post(url, body, [last, generation, count = batch.size()](int status) {
+        State& st = S();
+        if (generation != st.generation) return;
+        st.inFlight = false;
+        if (status >= 200 && status < 300) {
+            st.outbox.RemoveThrough(last);
+            st.backoff = 0;
+            st.nextAttempt = 0;
+            return;
+        }
+        st.backoff = st.backoff <= 0 ? kFirstBackoff : std::min(st.backoff * 2, kLongestBackoff);
+        st.nextAttempt = Time::unscaledTime + st.backoff;
+        Debug::LogWarning("Analytics: the collector answered " +
+                          (status == 0 ? std::string("nothing") : "HTTP " + std::to_string(status)) + " to " +
+                          std::to_string(count) + " events; they stay queued, next try in " +
+                          std::to_string(static_cast<int>(st.backoff)) + " s");
+    });
+}
+
+}  // namespace Mobkit
