@@ -41,9 +41,12 @@ TEST_F(RemoteConfigTest, BuiltInDefaults) {
     EXPECT_EQ(RemoteConfig::instance, rc);
     EXPECT_EQ(rc->LvDesign, "");
     EXPECT_TRUE(rc->configLvDesign.liLvData.empty()) << "parsed only at the end of loading";
+    // The ad unit identifiers come with the deployment's settings file; the iOS ones are not read.
+    EXPECT_EQ(rc->Duz_BannerAdUnitId, "house-banner-1");
+    EXPECT_EQ(rc->Duz_InterstitialAdUnitId, "house-interstitial-1");
+    EXPECT_EQ(rc->Duz_RewardedAdUnitId, "house-rewarded-1");
     for (const std::string* id :
-         {&rc->Duz_BannerAdUnitId, &rc->Duz_InterstitialAdUnitId, &rc->Duz_RewardedAdUnitId,
-          &rc->Duz_BannerAdUnitId_IOS, &rc->Duz_InterstitialAdUnitId_IOS, &rc->Duz_RewardedAdUnitId_IOS})
+         {&rc->Duz_BannerAdUnitId_IOS, &rc->Duz_InterstitialAdUnitId_IOS, &rc->Duz_RewardedAdUnitId_IOS})
         EXPECT_EQ(*id, "");
     EXPECT_EQ(rc->YSelected, 1.0f);
     EXPECT_EQ(rc->ZSelected, 0.0f);

@@ -44,8 +44,8 @@ public:
     virtual void SetBannerBackgroundColor(const std::string& adUnitId, Color color) = 0;
     virtual void ShowBanner(const std::string& adUnitId) = 0;
     virtual void HideBanner(const std::string& adUnitId) = 0;
-    // Height in pixels of the banner strip on screen now (0 while none is shown), so that the
-    // game can keep its own buttons clear of it.
+    // Height in pixels the banner strip takes at the screen's edge (0 while no banner is asked
+    // for), so that the game can keep its own buttons clear of it.
     virtual float BannerHeightPixels() const = 0;
 
     virtual void LoadInterstitial(const std::string& adUnitId) = 0;

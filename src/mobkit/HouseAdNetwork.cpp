@@ -363,8 +363,11 @@ float HouseAdNetwork::bannerHeightDp() const {
     return MobkitServices::IsTablet() ? kTabletBannerHeight : kPhoneBannerHeight;
 }
 
+// The space is kept from the moment the banner is asked for, loaded or not, so that the game's
+// buttons do not jump under a finger when it arrives.
 float HouseAdNetwork::BannerHeightPixels() const {
-    return bannerVisible() ? bannerHeightDp() * Screen::dpi / 160.0f : 0.0f;
+    const bool reserved = started_ && banner_.created && banner_.wanted;
+    return reserved ? bannerHeightDp() * Screen::dpi / 160.0f : 0.0f;
 }
 
 void HouseAdNetwork::UpdateBannerView() {

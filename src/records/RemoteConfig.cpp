@@ -12,12 +12,25 @@
 namespace {
 struct SdkSettings {
     std::string Duz_SDKKey;
+    std::string Duz_BannerAdUnitId;
+    std::string Duz_InterstitialAdUnitId;
+    std::string Duz_RewardedAdUnitId;
 };
-RUMBLOX_JSON_RECORD(SdkSettings, Duz_SDKKey)
+RUMBLOX_JSON_RECORD(SdkSettings, Duz_SDKKey, Duz_BannerAdUnitId, Duz_InterstitialAdUnitId,
+                    Duz_RewardedAdUnitId)
 }  // namespace
 
 RemoteConfig::RemoteConfig() {
     Duz_SDKKey = SdkKeySetting();
+    // The ad unit identifiers are deployment settings of the same file (not secret).
+    SdkSettings settings;
+    std::string parseError;
+    if (std::optional<std::string> text = Resources::LoadText(sdkSettingsPath);
+        text && Json::FromText(*text, settings, parseError)) {
+        Duz_BannerAdUnitId = settings.Duz_BannerAdUnitId;
+        Duz_InterstitialAdUnitId = settings.Duz_InterstitialAdUnitId;
+        Duz_RewardedAdUnitId = settings.Duz_RewardedAdUnitId;
+    }
 }
 
 std::string RemoteConfig::SdkKeySetting() {

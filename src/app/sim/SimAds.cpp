@@ -113,7 +113,7 @@ int32_t SimAds::CloseAd(Close how, int32_t maxFrames, Json::Value& out) {
     const int32_t cap = frames + static_cast<int32_t>((screen->videoSeconds + screen->closeAfter + 2) *
                                                       SimGame::kFramesPerSecond);
     auto watching = [&] {
-        if (!video) return !CloseButton() || !CloseButton()->activeInHierarchy();
+        if (!video) return screen->elapsed < screen->closeAfter || !CloseButton()->activeInHierarchy();
         return how != Close::NO_REWARD && !screen->rewardGranted;
     };
     const int32_t before = frames;
