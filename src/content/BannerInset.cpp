@@ -1,5 +1,6 @@
 #include "content/BannerInset.h"
 
+#include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "mobkit/AdSdk.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
