@@ -477,7 +477,9 @@ TEST(SimRunner, PressesReachTheNamedButtonsOrSayWhatThePlayerSees) {
         {R"({"action":"press","button":"buyDinoCoin"})", "", R"({"bought":true,"popups":[]})"},
         {R"({"action":"press","button":"buyDinoAds"})",
          "the dinosaur advertisement button is not on screen (phase PREPARE, level index 2, balance 584", ""},
-        {R"({"action":"press","button":"cards"})", "", R"({"phase":"PREPARE","popups":[]})"},
+        {R"({"action":"press","button":"cards"})", "",
+         R"({"phase":"PREPARE","popups":[{"name":"cards","tab":"DINOSAUR"}]})"},
+        {R"({"action":"press","button":"cardsClose"})", "", R"({"phase":"PREPARE"})"},
         {R"({"action":"press","button":"noThanks"})",
          "the no-thanks button is not on screen (the result screen is not open)", ""},
         {R"({"action":"press","button":"fight"})", "", R"({"phase":"BATTLE","resultScreenOpen":false})"},
@@ -536,6 +538,76 @@ TEST(SimRunner, PressesReachTheNamedButtonsOrSayWhatThePlayerSees) {
 
 // The popups lie over the board: a press the UI takes must not lift the unit behind it, nor drop
 // it on another slot when the finger comes up.
+// The card popups through the runner: a card of the collection is pressed where it shows, the
+// list is dragged to its end and back, the tabs and close buttons are pressed, and a merge to a
+// new level shows its card; what cannot be done says why.
+TEST(SimRunner, CardPopupsArePressedAndScrolledAsAPlayerDoes) {
+    struct Case {
+        std::string line;
+        std::string error;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {R"({"action":"press","button":"cardsClose"})",
+         "the collection's close button is not on screen (the card collection popup is not open)", ""},
+        {R"({"action":"press","button":"dinoCard1"})", "(the card collection is not open)", ""},
+        {R"({"action":"scroll","by":300})", "there is no list to scroll (the card collection is not open)", ""},
+        {R"({"action":"press","button":"cards"})", "", ""},
+        {R"({"action":"press","button":"dinoCard1"})", "",
+         R"({"popups":[{"name":"cards","tab":"DINOSAUR","scroll":0.0,"scrolling":true}]})"},
+        {R"({"action":"press","button":"charCard1"})", "the collection shows the dinosaur tab", ""},
+        {R"({"action":"press","button":"dinoCard10"})", "is scrolled out of the list's view (scroll first)", ""},
+        {R"({"action":"press","button":"fight"})", "the fight button is covered by the card collection", ""},
+        {R"({"action":"scroll","by":3000,"moves":5})", "", R"({"tab":"DINOSAUR","from":0.0})"},
+        {R"({"action":"press","button":"dinoCard10"})", "", ""},
+        {R"({"action":"scroll","by":-3000,"moves":5})", "", R"({"to":0.0})"},
+        {R"({"action":"press","button":"cardsCharTab"})", "", R"({"popups":[{"tab":"CHARACTER"}]})"},
+        {R"({"action":"press","button":"charCard1"})", "", ""},
+        {R"({"action":"press","button":"cardsClose"})", "", ""},
+        {R"({"action":"run","seconds":0.5})", "", ""},
+        {R"({"action":"drag","from":5,"to":6})", "", R"({"outcome":"merged"})"},
+        {R"({"action":"run","seconds":0.8})", "", ""},
+        {R"({"action":"dump"})", "",
+         R"({"popups":[{"name":"newCard","title":"NEW DINOSAUR","cardName":"Raptor","hp":"250","atk":"25",
+             "dimmed":true}],"covered":{"fight":"the new-card popup"}})"},
+        {R"({"action":"press","button":"newCardClose"})", "", R"({"popups":[{"name":"newCard","dimmed":false}]})"},
+        {R"({"action":"run","seconds":0.5})", "", ""},
+        {R"({"action":"dump"})", "", R"({"popups":[],"covered":{}})"},
+        {R"({"action":"press","button":"dinoCard11"})", "no button is called \"dinoCard11\"", ""},
+    };
+    std::vector<std::string> lines = {LaunchThirdLevel(2), R"({"action":"press","button":"star5"})",
+                                      R"({"action":"press","button":"rateClose"})"};
+    for (const Case& c : cases) lines.push_back(c.line);
+    TempDir dir;
+    SimRun run = RunSim(dir, Script(lines));
+    ASSERT_EQ(run.lines.size(), lines.size()) << run.out;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Json::Value& l = run.Line(static_cast<int>(i) + 4);
+        SCOPED_TRACE(c.line + "\n -> " + l.dump());
+        if (!c.error.empty()) {
+            EXPECT_FALSE(l["ok"].get<bool>());
+            EXPECT_NE(l.value("error", std::string()).find(c.error), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(l["ok"].get<bool>());
+        if (!c.want.empty()) {
+            EXPECT_TRUE(Holds(l, J(c.want)));
+        }
+    }
+    const Json::Value& cells = run.Line(8)["popups"][0]["cells"];
+    ASSERT_EQ(cells.size(), 10u);
+    EXPECT_TRUE(Holds(cells[0], J(R"({"kind":"DINOSAUR","lv":1,"name":"Hatchling","unlocked":true,"hp":"120",
+                                      "atk":"12","inView":1.0})")));
+    EXPECT_TRUE(Holds(cells[6], J(R"({"name":"Blazeclaw","unlocked":false,"hp":"10K"})")));
+    // Dragged to its far end, the list stops there; the tap on the last card moved nothing.
+    const Json::Value& down = run.Line(12);
+    EXPECT_GT(down["travel"].get<float>(), 300);
+    EXPECT_EQ(down["to"], down["travel"]);
+    EXPECT_NE(std::find(down["inView"].begin(), down["inView"].end(), "dinoCard10"), down["inView"].end());
+    EXPECT_EQ(run.Line(13)["popups"][0]["scroll"], down["travel"]);
+}
+
 TEST(SimRunner, PressesOnPopupsLeaveTheBoardBehindThemAlone) {
     // The middle row holds units, the rows either side are free to drop them on.
     std::string board;
@@ -604,7 +676,7 @@ TEST(SimRunner, TheDumpShowsTheHudTextsAndTheResultScreen) {
         "buyCharCoin":false,"buyCharAds":false,"cards":true,"settings":true,"claim":false,"noThanks":false,
         "sound":false,"settingsClose":false,"star1":false,"submit":false,"rateClose":false},
         "covered":{},"popups":[],"resultScreen":null,"caption":"LEVEL 2","coinText":"1000"})")));
-    EXPECT_EQ(prepare["buttons"].size(), 19u);
+    EXPECT_EQ(prepare["buttons"].size(), 23u);
     EXPECT_EQ(prepare["dinoPriceText"], Util::ConvertNumber(prepare["dinoPrice"].get<float>()));
     EXPECT_EQ(prepare["charPriceText"], Util::ConvertNumber(prepare["charPrice"].get<float>()));
     ASSERT_EQ(prepare["progress"].size(), 10u);

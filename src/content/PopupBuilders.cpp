@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/CardPopupBuilders.h"
 #include "content/HudSprites.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
@@ -90,6 +91,7 @@ std::shared_ptr<Sprite> StarLook(bool filled) {
 void PopupBuilders::Register() {
     Resources::RegisterTemplate(GameDefine::templatePath + GameDefine::settingUI, BuildSettings);
     Resources::RegisterTemplate(GameDefine::templatePath + GameDefine::rateUI, BuildRate);
+    CardPopupBuilders::Register();
 }
 
 GameObject* PopupBuilders::BuildSettings(Transform* parent) {

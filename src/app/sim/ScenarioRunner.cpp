@@ -9,6 +9,7 @@
 #include "app/sim/SimAds.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimButtons.h"
+#include "app/sim/SimCards.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimPointer.h"
 #include "app/sim/SimPrefs.h"
@@ -99,6 +100,10 @@ Actions (members other than those listed are errors):
         result       claim, noThanks
         settings     sound (the switch), settingsClose
         rate         star1 ... star5, submit, rateClose
+        cards        cardsDinoTab, cardsCharTab, cardsClose, and a card of the open tab:
+                     dinoCard1 ... dinoCard10, charCard1 ... charCard10 (one out of the
+                     list's view fails: scroll first)
+        new card     newCardClose
       Advertisements count as watched, and nothing is opened headless: an address a press
       would open is printed as "opened". Prints the press point ("at", pixels from the bottom
       left), the frames run ("waited" of them before the press), the phase, stored and shown
@@ -111,6 +116,13 @@ Actions (members other than those listed are errors):
       first one on a fresh install, and one to put each of its panels away). Prints what the
       touch reached ("reached"), the tutorial (stored step, the step read at its last check,
       what it shows, the shop buttons on screen) and what "press" prints after a press.
+
+  {"action": "scroll", "by": 600, "moves": 10}
+      Drags the list of the card collection's open tab with a finger from the list's middle:
+      "by" pixels up (negative: down; the list follows the finger), in "moves" moves (1-100,
+      default 10), a frame each; then lets go and waits (at most 3 s) for the list to stop
+      gliding. Prints the tab, the list's position (canvas units from its top) "from", when
+      "released" and "to" where it came to rest, its "travel" and the cards "inView".
 
   {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
       Presses a purchase button of the HUD, as "press" does: "kind" DINOSAUR or CHARACTER,
@@ -154,7 +166,9 @@ Actions (members other than those listed are errors):
       is open, what it shows (win, coinEarn paid, coinBonus under the arrow, the titles shown,
       textCoinEarn, textCoinClaim, textLvComplete and lvCompleteShown, claim and noThanks),
       the open popups, oldest first, until their closing ends (settings with its sound
-      state, rate with its stars), "buttons" (every button name above: shown on screen or
+      state, rate with its stars, cards with its tab, the list's scroll position and travel
+      and each cell of the tab: kind, lv, name, unlocked, hp, atk, inView; newCard with its
+      title, cardName, hp, atk and whether the screen is dimmed), "buttons" (every button name above: shown on screen or
       not), "covered" (the shown ones a press would not reach, and what covers them), the
       new-card popups, the tutorial (as "tap" prints it) and the game time.
 
@@ -216,6 +230,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             {"launch", {"seed", "screen", "prefs", "levelDesign", "frames", "ads"}, &ScenarioRunner::Launch},
             {"press", {"button"}, &ScenarioRunner::Press},
             {"tap", {"at"}, &ScenarioRunner::Tap},
+            {"scroll", {"by", "moves"}, &ScenarioRunner::Scroll},
             {"buy", {"kind", "for", "watch"}, &ScenarioRunner::Buy},
             {"drag", {"from", "to", "moves", "aim"}, &ScenarioRunner::Drag},
             {"fight", {}, &ScenarioRunner::Fight},
@@ -229,7 +244,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             if (action == e.name) entry = &e;
         if (!entry)
             throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, press, tap, buy, drag, fight, run, result, ad, dump)");
+                              " (actions: launch, press, tap, scroll, buy, drag, fight, run, result, ad, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -335,11 +350,18 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
 void ScenarioRunner::Press(const SimArgs& args, Json::Value& out) {
     const std::string name = args.Text("button", "");
     if (!args.Has("button")) throw ScriptError("missing member \"button\"");
+    if (SimCards::IsCell(name)) {
+        const Vec2 at = SimCards::PressCell(name);
+        out["button"] = name;
+        out["at"] = Json::Value::array({at.x, at.y});
+        AddAfterPress(out);
+        return;
+    }
     if (!SimButtons::Known(name)) {
         std::string list;
         for (const std::string& n : SimButtons::Names()) list += (list.empty() ? "" : ", ") + n;
         throw ScriptError("no button is called " + Json::Dump(Json::Value(name)) + " (buttons: " + list +
-                          ")");
+                          ", and the collection's cards dinoCard1 ... dinoCard10, charCard1 ... charCard10)");
     }
     CharacterType kind = CharacterType::DINOSAUR;
     SimShop::Pay pay = SimShop::Pay::COINS;
@@ -380,6 +402,14 @@ void ScenarioRunner::Tap(const SimArgs& args, Json::Value& out) {
     out["reached"] = SimButtons::Tap(at);
     out["tutorial"] = SimState::TutorialState();
     AddAfterPress(out);
+}
+
+void ScenarioRunner::Scroll(const SimArgs& args, Json::Value& out) {
+    const auto by = static_cast<float>(args.Number("by", 0, -20000, 20000));
+    if (!args.Has("by")) throw ScriptError("missing member \"by\"");
+    const auto moves = static_cast<int>(args.Int("moves", 10, 1, 100));
+    Json::Value scrolled = SimCards::Scroll(by, moves);
+    for (auto it = scrolled.begin(); it != scrolled.end(); ++it) out[it.key()] = it.value();
 }
 
 void ScenarioRunner::AddPress(const SimButtons::Pressed& pressed, Json::Value& out) {

@@ -34,6 +34,7 @@ private:
     void Launch(const SimArgs& args, Json::Value& out);
     void Press(const SimArgs& args, Json::Value& out);
     void Tap(const SimArgs& args, Json::Value& out);
+    void Scroll(const SimArgs& args, Json::Value& out);
     void Buy(const SimArgs& args, Json::Value& out);
     void Drag(const SimArgs& args, Json::Value& out);
     void Fight(const SimArgs& args, Json::Value& out);

@@ -5,8 +5,10 @@
 
 #include "app/sim/SimAds.h"
 #include "app/sim/SimArgs.h"
+#include "app/sim/SimCards.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimState.h"
+#include "content/CardPopupBuilders.h"
 #include "content/PopupBuilders.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
+#include "screens/CardUI.h"
+#include "screens/NewCardUI.h"
 #include "screens/RateUI.h"
 #include "screens/SettingUI.h"
 #include "screens/Tutorial.h"
@@ -67,6 +71,16 @@ GameObject* InRate(const std::string& name) {
     return RateUI::instance ? Within(RateUI::instance->gameObject, name) : nullptr;
 }
 
+GameObject* InCards(const std::string& name) {
+    CardUI* cards = SimCards::Collection();
+    return cards ? Within(cards->gameObject, name) : nullptr;
+}
+
+GameObject* InNewCard(const std::string& name) {
+    NewCardUI* card = SimCards::NewCard();
+    return card ? Within(card->gameObject, name) : nullptr;
+}
+
 std::string Phase() {
     return "phase " + SimState::PhaseName();
 }
@@ -110,6 +124,14 @@ GameObject* StarButton() {
 
 std::string RateHidden() {
     return PopupSituation(RateUI::instance != nullptr, "rate");
+}
+
+std::string CardsHidden() {
+    return PopupSituation(SimCards::Collection() != nullptr, "card collection");
+}
+
+std::string NewCardHidden() {
+    return PopupSituation(SimCards::NewCard() != nullptr, "new-card");
 }
 
 std::string SettingsHidden() {
@@ -156,6 +178,14 @@ const std::vector<Entry>& Table() {
                                   : " is not on screen yet (the " + SimAds::Describe() +
                                         " advertisement is still playing)";
          }},
+        {"cardsDinoTab", "the collection's dinosaur tab", [] { return InCards(CardPopupBuilders::kTabDino); },
+         CardsHidden},
+        {"cardsCharTab", "the collection's warrior tab", [] { return InCards(CardPopupBuilders::kTabChar); },
+         CardsHidden},
+        {"cardsClose", "the collection's close button", [] { return InCards(CardPopupBuilders::kClose); },
+         CardsHidden},
+        {"newCardClose", "the new-card popup's close button",
+         [] { return InNewCard(CardPopupBuilders::kClose); }, NewCardHidden},
     };
     return table;
 }
@@ -213,6 +243,8 @@ std::string OwnerOf(const Graphic* hit) {
         if (go->GetComponent<UIResult>()) return "the result screen";
         if (go->GetComponent<SettingUI>()) return "the settings popup";
         if (go->GetComponent<RateUI>()) return "the rate popup";
+        if (go->GetComponent<CardUI>()) return "the card collection";
+        if (go->GetComponent<NewCardUI>()) return "the new-card popup";
         if (tutorial && go == tutorial->blockBG) return "the tutorial's dimmed background";
         if (tutorial && go == tutorial->touchCatcher) return "the tutorial, waiting for the first touch";
     }
@@ -361,6 +393,10 @@ Json::Value SimButtons::Popups() {
         } else if (const auto* rate = go->GetComponent<RateUI>()) {
             p["name"] = "rate";
             p["stars"] = rate->StarSelect();
+        } else if (const auto* cards = go->GetComponent<CardUI>()) {
+            p = SimCards::Describe(*cards);
+        } else if (const auto* card = go->GetComponent<NewCardUI>()) {
+            p = SimCards::Describe(*card);
         } else {
             continue;
         }

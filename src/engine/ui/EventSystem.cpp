@@ -6,6 +6,8 @@
 #include "engine/ComponentList.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -75,39 +77,54 @@ Graphic* EventSystem::RaycastTop(Vec2 screen) {
     return nullptr;
 }
 
+float EventSystem::DragThreshold() {
+    // About 1.6 mm at any density: a tap with a shaky finger stays a tap.
+    return std::max(10.0f, 10.0f * Screen::dpi / 160.0f);
+}
+
 void EventSystem::ProcessPointer() {
     Vec2 p = Input::pointer();
     if (Input::GetMouseButtonDown(0)) {
         Graphic* hit = RaycastTop(p);
         overUI_ = hit != nullptr;
         pressed_ = nullptr;
+        if (scroll_ && scroll_->isDragging()) scroll_->OnEndDrag();
         scroll_ = nullptr;
-        dragged_ = 0;
-        last_ = p;
+        dragging_ = false;
+        start_ = last_ = p;
         if (hit) {
             if (auto* b = hit->GetComponentInParent<Button>(); b && b->IsInteractable()) pressed_ = b;
             scroll_ = hit->GetComponentInParent<ScrollRect>();
             if (pressed_) pressed_->pressed_ = true;
+            // A finger on a gliding list stops it, as it would stop a real strip of paper.
+            if (scroll_) scroll_->velocity = {};
         }
     } else if (Input::GetMouseButton(0)) {
-        Vec2 d = p - last_;
+        const Vec2 d = p - last_;
         last_ = p;
-        if (scroll_) {
-            dragged_ += std::fabs(d.x) + std::fabs(d.y);
+        if (scroll_ && !dragging_) {
+            const Vec2 from = p - start_;
+            if (std::fabs(from.x) + std::fabs(from.y) > DragThreshold()) {
+                dragging_ = true;
+                scroll_->OnBeginDrag();
+                if (pressed_) {
+                    pressed_->pressed_ = false;
+                    pressed_ = nullptr;
+                }
+            }
+        } else if (scroll_) {
             auto* rt = scroll_->GetComponent<RectTransform>();
             Canvas* c = rt ? rt->canvas() : nullptr;
             float k = c ? c->scaleFactor() : 1;
-            scroll_->ScrollBy({d.x / k, d.y / k});
-            if (dragged_ > 12 && pressed_) {
-                pressed_->pressed_ = false;
-                pressed_ = nullptr;
-            }
+            scroll_->OnDrag({d.x / k, d.y / k}, Time::unscaledDeltaTime);
         }
     }
     if (Input::GetMouseButtonUp(0)) {
         Button* b = pressed_;
         pressed_ = nullptr;
+        if (scroll_ && dragging_) scroll_->OnEndDrag();
         scroll_ = nullptr;
+        dragging_ = false;
         if (b) {
             b->pressed_ = false;
             auto* rt = b->GetComponent<RectTransform>();
@@ -121,4 +138,5 @@ void EventSystem::ResetAll() {
     overUI_ = false;
     pressed_ = nullptr;
     scroll_ = nullptr;
+    dragging_ = false;
 }

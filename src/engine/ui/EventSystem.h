@@ -6,6 +6,7 @@
 class Graphic;
 class Button;
 class Canvas;
+class ScrollRect;
 
 // Routes the primary pointer to the UI: the topmost raycast graphic under a press decides
 // which button (if any) is pressed; the click comes on release over the same button. Drags
@@ -24,13 +25,18 @@ public:
     static void Forget(const Button* b) {
         if (pressed_ == b) pressed_ = nullptr;
     }
+    static void Forget(const ScrollRect* s) {
+        if (scroll_ == s) scroll_ = nullptr;
+    }
+    // Screen pixels a press must travel before it drags a scroll view instead of tapping.
+    static float DragThreshold();
     static void ProcessPointer();
     static void ResetAll();
 
 private:
     static inline bool overUI_ = false;
     static inline Button* pressed_ = nullptr;
-    static inline class ScrollRect* scroll_ = nullptr;
-    static inline Vec2 last_;
-    static inline float dragged_ = 0;
+    static inline ScrollRect* scroll_ = nullptr;
+    static inline Vec2 start_, last_;
+    static inline bool dragging_ = false;
 };
