@@ -7,12 +7,15 @@
 
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimButtons.h"
+#include "app/sim/SimCards.h"
 #include "app/sim/SimGame.h"
 #include "app/sim/SimPointer.h"
 #include "app/sim/SimState.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "engine/Json.h"
+#include "engine/Prefs.h"
+#include "engine/Screen.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
@@ -107,8 +110,10 @@ private:
     // One try: close what covers the HUD, shop, merge, arrange, fight, then leave the result
     // screen. Returns why it could not go on, or nothing.
     std::string Try(ReferencePlay::Level& level) {
+        FollowTutorial();
         ClosePopups();
         Shop(level);
+        FollowTutorial();
         Arrange();
         MergeAll();
         Arrange();
@@ -149,8 +154,33 @@ private:
             const Json::Value popups = SimButtons::Popups();
             if (popups.empty()) return;
             const std::string name = popups.back().value("name", "");
-            if (!TryPress(name == "rate" ? "rateClose" : "settingsClose")) return;
+            const char* close = name == "rate"      ? "rateClose"
+                                : name == "newCard" ? "newCardClose"
+                                : name == "cards"   ? "cardsClose"
+                                                    : "settingsClose";
+            if (!TryPress(close)) return;
         }
+    }
+
+    // As a new player follows the tutorial: the first touch anywhere, the lit shop button (the
+    // shop buys through it), a touch on each panel once it shows.
+    void FollowTutorial() {
+        const Tutorial* t = Tutorial::instance;
+        if (!t || PlayerPrefs::GetInt(GameDefine::tutorial_step, 0) >= 3) return;
+        const Vec2 middle{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
+        for (int i = 0; i < 4; ++i) {
+            SimGame::Frames(static_cast<int>(Tutorial::kPanelDelay * SimGame::kFramesPerSecond) + 2);
+            const bool waiting = Shown(t->touchCatcher) || Shown(t->tutStep1) || Shown(t->tutStep2);
+            if (!waiting) return;
+            SimButtons::Tap(middle);
+        }
+    }
+
+    // A merge to a new level shows its card a moment later; the player puts it away.
+    void PutNewCardAway(size_t cardsBefore) {
+        if (Ui().newCardsShown.size() == cardsBefore) return;
+        RunUntil([] { return SimCards::NewCard() != nullptr; }, SimGame::kFramesPerSecond);
+        ClosePopups();
     }
 
     // Buys while a shown purchase button allows it and a slot is free, merging as it goes.
@@ -218,8 +248,10 @@ private:
             }
             if (from < 0) return;
             const BattleObj* target = slots[to];
+            const size_t cards = Ui().newCardsShown.size();
             SimPointer::Drag(from, to, 6, SimPointer::Aim::UNIT);
             if (slots[to] == target) return;  // the drop did not merge: leave the board as it is
+            PutNewCardAway(cards);
         }
     }
 
