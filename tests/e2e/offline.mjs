@@ -23,7 +23,9 @@ const site = opt('--site', 'build/web/site');
 const buildDir = opt('--build', 'build/web');
 const out = opt('--out', 'build/shots');
 const VIEWPORT = {width: 360, height: 780};
-const DPR = 2;
+// One device pixel per CSS pixel: the software renderer of headless Chromium stays quick on
+// small machines, and the checks are about the page, not the picture.
+const DPR = 1;
 // CSS pixels of the fight and no-thanks buttons on this viewport (the canvas is 1080 units
 // wide: 3 units per pixel).
 const FIGHT = [180, 728], NO_THANKS = [180, 648];
@@ -41,7 +43,9 @@ if (!fs.existsSync(path.join(site, 'index.html'))) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rumblox-offline-'));
 const siteA = path.join(work, 'a'), siteB = path.join(work, 'b');
 fs.cpSync(site, siteA, {recursive: true});
-const RC = 'remote-config.json';
+// The address the web build fetches its remote configuration from (a deployment setting).
+const settings = new URL('../../assets/Settings/remote_config.json', import.meta.url);
+const RC = JSON.parse(fs.readFileSync(settings, 'utf8')).webUrl.replace(/^\//, '');
 fs.writeFileSync(path.join(siteA, RC), '{"entries": {}}\n');
 const buildB = publish({build: buildDir, icons: path.join(buildDir, 'icons'), out: siteB, stamp: 'newer build'});
 fs.copyFileSync(path.join(siteA, RC), path.join(siteB, RC));
@@ -166,12 +170,12 @@ try {
     assert(/max-age=31536000/.test(res.cc) && /immutable/.test(res.cc), `script Cache-Control ${res.cc}`);
     const pageCc = await page.evaluate(async () => (await fetch('./', {cache: 'no-store'})).headers.get('cache-control'));
     assert(pageCc === 'no-cache', `page Cache-Control ${pageCc}`);
-    timings.firstVisitBytes = wire.reduce((n, r) => n + r.bytes, 0);
+    timings.firstVisitBytes = wire.filter((r) => r.path !== `/${RC}`).reduce((n, r) => n + r.bytes, 0);
     timings.firstVisitEncodings = [...new Set(wire.map((r) => r.encoding || 'identity'))].join(', ');
   });
 
   await check('the remote configuration is fetched from the network and never cached', async () => {
-    const online = await page.evaluate(async (u) => (await fetch(u)).status, RC);
+    const online = await page.evaluate(async (u) => (await fetch(u)).status, `/${RC}`);
     assert(online === 200, `online status ${online}`);
     const {entries} = await cacheState();
     const cached = Object.values(entries).flat().filter((u) => u.includes(RC));
@@ -191,7 +195,7 @@ try {
       } catch (e) {
         return 'network error';
       }
-    }, RC);
+    }, `/${RC}`);
     assert(rc === 'network error', `the remote configuration came back offline: ${rc}`);
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });

@@ -75,6 +75,7 @@ export function startServer(root, port = 0, {log} = {}) {
       }
     };
     if (!exists(file)) {
+      if (log) log({path: rel, status: 404, encoding: null, bytes: 0});
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
       return;
     }
