@@ -166,3 +166,41 @@ TEST(RecordCheck, RejectsLineUpsTheBoardCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+}  // namespace
+
+TEST(JsonParse, RefusesDeepNestingAndKeepsTheLastOfTwoEqualNames) {
+    std::string error;
+    EXPECT_TRUE(Json::Parse(Nested(64), error)) << error;
+    EXPECT_TRUE(Json::Parse("{\"a\":" + Nested(63) + "}", error)) << error;
+    for (const std::string& text : {Nested(65), "{\"a\":" + Nested(64) + "}", Nested(100000)}) {
+        error.clear();
+        EXPECT_FALSE(Json::Parse(text, error));
+        EXPECT_EQ(error, "nested deeper than 64 levels");
+    }
+    // Members keep their order; a repeated name keeps its first place and its last value, in
+    // small objects and in ones big enough to be indexed.
+    for (int members : {3, 40}) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k1\":\"again\",\"z\":[1,{\"k1\":2}]}";
+        auto v = Json::Parse(text, error);
+        ASSERT_TRUE(v) << error;
+        EXPECT_EQ(v->size(), static_cast<size_t>(members) + 1);
+        EXPECT_EQ((*v)["k1"], "again");
+        EXPECT_EQ(v->begin().key(), "k0");
+        EXPECT_EQ((++v->begin()).key(), "k1");
+        EXPECT_EQ(Json::Dump((*v)["z"]), R"([1,{"k1":2}])");
+    }
+    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "1 2", "\"\\ud800\""}) {
+        error.clear();
+        EXPECT_FALSE(Json::Parse(bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}

@@ -279,6 +279,16 @@ TEST(SimRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
         {R"({"action": "launch", "prefs": {"lv": 1.5}})", "\"lv\" must be a whole number"},
         {R"({"action": "launch", "levelDesign": "no-such-file.json"})", "cannot read the level design file"},
         {R"({"action": "launch", "screen": {"width": 10}})", "out of range 64..8192"},
+        // Outside input of any shape gets a line, never a crash or a stall.
+        {R"({"action": "launch", "prefs": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         "not JSON: nested deeper than 64 levels"},
+        {std::string((4 << 20) + 10, ' '), "the line is longer than 4194304 bytes"},
+        {[] {
+             std::string wide = R"({"action": "dump")";
+             for (int i = 0; i < 100000; ++i) wide += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+             return wide + "}";
+         }(),
+         "unknown member \"k0\""},
         {R"({"action": "fight"})", ""},  // fine: the battle starts
         {R"({"action": "fight"})", "the fight button is not on screen (phase BATTLE)"},
         {R"({"action": "buy", "kind": "CHARACTER"})",

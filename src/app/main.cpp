@@ -73,7 +73,16 @@ int ShutDown(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__EMSCRIPTEN__) && !defined(RUMBLOX_WEB_DEV_OPTIONS)
+    // The page's address is anybody's link: a release page takes no options from it (they
+    // would play input for the player, point the rate popup elsewhere or switch on cheats).
+    (void)argv;
+    if (argc > 1) Debug::LogWarning("Web: this page takes no options from its address; ignored");
+#else
+    // Natively the command line is the user's own; a developer web build (made with
+    // RUMBLOX_WEB_DEV_OPTIONS) takes the same options from its address, for the browser tests.
     Application::ParseCommandLine(argc, argv);
+#endif
     if (Application::HasSetting("help")) {
         std::fputs(kUsage, stdout);
         return 0;

@@ -1,5 +1,8 @@
 #include "engine/Json.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace Json {
 
 namespace {
@@ -15,14 +18,113 @@ std::string WithoutExceptionTag(const char* what) {
 }
 }  // namespace
 
-std::optional<Value> Parse(std::string_view text, std::string& error) {
-    try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const Value::exception& e) {
-        error = WithoutExceptionTag(e.what());
-    } catch (const std::exception& e) {
-        error = e.what();
+namespace {
+
+// Builds the value from parser events. nlohmann's own builder inserts each member through the
+// ordered map's linear lookup, which makes an object of n members cost n^2; here a member is
+// appended, and an index of names is kept only for objects big enough to need one.
+class Builder {
+public:
+    using number_integer_t = Value::number_integer_t;
+    using number_unsigned_t = Value::number_unsigned_t;
+    using number_float_t = Value::number_float_t;
+    using string_t = Value::string_t;
+    using binary_t = Value::binary_t;
+
+    std::optional<Value> root;
+    std::string error;
+
+    bool null() { return Put(Value(nullptr)); }
+    bool boolean(bool v) { return Put(Value(v)); }
+    bool number_integer(number_integer_t v) { return Put(Value(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Put(Value(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Put(Value(v)); }
+    bool string(string_t& v) { return Put(Value(std::move(v))); }
+    bool binary(binary_t&) { return Fail("binary values are not JSON"); }
+    bool start_object(std::size_t) { return Open(Value::object()); }
+    bool key(string_t& k) {
+        Frame& f = stack_.back();
+        auto& members = f.value->get_ref<Value::object_t&>();
+        if (members.size() >= kIndexFrom && f.index.empty())
+            for (size_t i = 0; i < members.size(); ++i) f.index.emplace(members.begin()[i].first, i);
+        size_t at = members.size();
+        if (!f.index.empty()) {
+            auto [it, fresh] = f.index.emplace(k, at);
+            if (!fresh) at = it->second;
+        } else {
+            for (size_t i = 0; i < members.size(); ++i)
+                if (members.begin()[i].first == k) at = i;
+        }
+        if (at == members.size()) members.emplace_back(std::move(k), Value());
+        f.member = &members.begin()[at].second;
+        return true;
     }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Value::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        if (error.empty()) error = WithoutExceptionTag(e.what());
+        return false;
+    }
+
+private:
+    static constexpr size_t kIndexFrom = 16;
+    struct Frame {
+        Value* value;
+        Value* member = nullptr;  // the object member whose value comes next
+        std::unordered_map<std::string, size_t> index;
+    };
+
+    bool Fail(const std::string& why) {
+        if (error.empty()) error = why;
+        return false;
+    }
+    // Puts a finished value where it belongs; returns where it now lives.
+    Value* Place(Value&& v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &*root;
+        }
+        Frame& f = stack_.back();
+        if (f.value->is_array()) {
+            f.value->get_ref<Value::array_t&>().push_back(std::move(v));
+            return &f.value->get_ref<Value::array_t&>().back();
+        }
+        *f.member = std::move(v);
+        return f.member;
+    }
+    bool Put(Value&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Value&& container) {
+        if (static_cast<int>(stack_.size()) >= kMaxDepth)
+            return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        Value* at = Place(std::move(container));
+        stack_.push_back(Frame{at, nullptr, {}});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+    // Pointers into arrays stay valid: a container is only appended to while it is the
+    // innermost open one, and nobody holds a pointer into it then but its own frame.
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+std::optional<Value> Parse(std::string_view text, std::string& error) {
+    Builder builder;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
+    } catch (const std::exception& e) {
+        builder.error = WithoutExceptionTag(e.what());
+    }
+    if (ok && builder.root) return std::move(builder.root);
+    error = builder.error.empty() ? "not JSON" : builder.error;
     return std::nullopt;
 }
 

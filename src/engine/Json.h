@@ -27,8 +27,13 @@ namespace Json {
 
 using Value = nlohmann::ordered_json;
 
+// Every text parsed here comes from outside (store, files, remote, scripts), so parsing is
+// bounded: nesting deeper than kMaxDepth is refused (nothing downstream walks such a value
+// without recursing), and objects are built in linear time whatever their member count.
+inline constexpr int kMaxDepth = 64;
+
 // Parses a whole text (trailing garbage is an error). On failure returns nothing and sets
-// `error` to a one-line reason with the position.
+// `error` to a one-line reason with the position. Of two members with one name the last wins.
 std::optional<Value> Parse(std::string_view text, std::string& error);
 // Compact text; invalid UTF-8 in strings is replaced rather than failing the write.
 std::string Dump(const Value& value);

@@ -52,4 +52,15 @@ bool Design(const ConfigLvDesign& design, std::string& reason) {
     return true;
 }
 
+bool DesignText(std::string_view text, ConfigLvDesign& out, std::string& reason) {
+    if (text.size() > kMaxDesignBytes) {
+        reason = std::to_string(text.size()) + " bytes, over the cap of " + std::to_string(kMaxDesignBytes);
+        return false;
+    }
+    ConfigLvDesign design;
+    if (!Json::FromText(text, design, reason) || !Design(design, reason)) return false;
+    out = std::move(design);
+    return true;
+}
+
 }  // namespace RecordCheck

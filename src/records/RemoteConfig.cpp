@@ -80,12 +80,8 @@ void RemoteConfig::EndLoad(bool /*isNew*/) {
 }
 
 bool RemoteConfig::UseDesign(const std::string& text, const std::string& source, const char* fallback) {
-    ConfigLvDesign design;
     std::string reason;
-    if (Json::FromText(text, design, reason) && RecordCheck::Design(design, reason)) {
-        configLvDesign = std::move(design);
-        return true;
-    }
+    if (RecordCheck::DesignText(text, configLvDesign, reason)) return true;
     Debug::LogError("RemoteConfig: level design from " + source + " rejected (" + reason + "); " + fallback);
     return false;
 }

@@ -1,7 +1,10 @@
 #include "app/game/ScriptedInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -11,6 +14,8 @@
 #include "engine/Screen.h"
 
 namespace {
+
+// Script numbers are coordinates and counts: finite and of a size a screen can have.
 bool Numbers(const std::string& text, std::vector<float>& out) {
     out.clear();
     std::stringstream ss(text);
@@ -18,40 +23,60 @@ bool Numbers(const std::string& text, std::vector<float>& out) {
     while (std::getline(ss, item, ',')) {
         char* end = nullptr;
         float v = std::strtof(item.c_str(), &end);
-        if (item.empty() || *end != '\0') return false;
+        if (item.empty() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > ScriptedInput::kMaxCoordinate)
+            return false;
         out.push_back(v);
+        if (out.size() > 5) return false;
     }
     return true;
 }
+
 }  // namespace
 
 bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::string& error) {
     out.clear();
+    if (text.size() > kMaxTextBytes) {
+        error = "the script is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes);
+        return false;
+    }
     std::stringstream ss(text);
     std::string entry;
     std::vector<float> n;
     while (std::getline(ss, entry, ';')) {
         if (entry.empty()) continue;
+        const std::string shown = "bad step \"" + entry.substr(0, 80) + (entry.size() > 80 ? "...\"" : "\"");
         size_t a = entry.find(':'), b = a == std::string::npos ? a : entry.find(':', a + 1);
         char* end = nullptr;
+        errno = 0;
         long frame = a == std::string::npos ? -1 : std::strtol(entry.c_str(), &end, 10);
-        if (b == std::string::npos || end != entry.c_str() + a || frame < 0 ||
+        if (b == std::string::npos || end != entry.c_str() + a || errno != 0 || frame < 0 || frame > kMaxFrame ||
             !Numbers(entry.substr(b + 1), n)) {
-            error = "bad step \"" + entry + "\"";
+            error = shown + " (F:action:numbers, frame 0.." + std::to_string(kMaxFrame) + ", coordinates within " +
+                    std::to_string(static_cast<int>(kMaxCoordinate)) + ")";
             return false;
         }
         const std::string action = entry.substr(a + 1, b - a - 1);
+        const bool one = (action == "down" || action == "move" || action == "up") && n.size() == 2;
+        const bool tap = action == "tap" && n.size() == 2;
+        const bool drag = action == "drag" && n.size() == 5 && n[4] >= 1 && n[4] <= kMaxDragMoves &&
+                          std::trunc(n[4]) == n[4];
+        if (!one && !tap && !drag) {
+            error = shown + " (down|move|up|tap:X,Y or drag:X0,Y0,X1,Y1,N with N 1.." + std::to_string(kMaxDragMoves) +
+                    ")";
+            return false;
+        }
+        const size_t events = one ? 1 : tap ? 2 : static_cast<size_t>(n[4]) + 2;
+        if (out.size() + events > kMaxEvents) {
+            error = shown + " (a script plays at most " + std::to_string(kMaxEvents) + " pointer events)";
+            return false;
+        }
         using T = Input::EventType;
-        if ((action == "down" || action == "move" || action == "up") && n.size() == 2) {
-            out.push_back({frame,
-                           action == "down"   ? T::Down
-                           : action == "move" ? T::Move
-                                              : T::Up,
-                           n[0], n[1]});
-        } else if (action == "tap" && n.size() == 2) {
+        if (one) {
+            out.push_back({frame, action == "down" ? T::Down : action == "move" ? T::Move : T::Up, n[0], n[1]});
+        } else if (tap) {
             out.push_back({frame, T::Down, n[0], n[1]});
             out.push_back({frame + 2, T::Up, n[0], n[1]});
-        } else if (action == "drag" && n.size() == 5 && n[4] >= 1) {
+        } else {
             const int moves = static_cast<int>(n[4]);
             out.push_back({frame, T::Down, n[0], n[1]});
             for (int i = 1; i <= moves; ++i) {
@@ -59,9 +84,6 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::
                 out.push_back({frame + i, T::Move, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t});
             }
             out.push_back({frame + moves + 1, T::Up, n[2], n[3]});
-        } else {
-            error = "bad step \"" + entry + "\"";
-            return false;
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const Step& p, const Step& q) { return p.frame < q.frame; });

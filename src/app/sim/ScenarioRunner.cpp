@@ -195,8 +195,38 @@ ScenarioRunner::~ScenarioRunner() {
 int ScenarioRunner::Run(std::istream& in) {
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) RunLine(text, ++number);
+    // Lines are read with a cap: a longer one is kept only up to it (and then refused), so a
+    // stray binary file or an endless line never takes the runner's memory.
+    std::streambuf& buf = *in.rdbuf();
+    for (;;) {
+        text.clear();
+        bool over = false, any = false;
+        for (int ch = buf.sbumpc(); ch != std::char_traits<char>::eof(); ch = buf.sbumpc()) {
+            any = true;
+            if (ch == '\n') break;
+            if (text.size() < kMaxLineBytes)
+                text.push_back(static_cast<char>(ch));
+            else
+                over = true;
+        }
+        if (!any) break;
+        ++number;
+        if (over)
+            RefuseLine(number, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        else
+            RunLine(text, number);
+    }
     return failures_;
+}
+
+void ScenarioRunner::RefuseLine(int lineNumber, const std::string& why) {
+    Json::Value error;
+    error["line"] = lineNumber;
+    error["ok"] = false;
+    error["error"] = why;
+    ++failures_;
+    out_ << Json::Dump(error) << '\n';
+    out_.flush();
 }
 
 void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
@@ -273,9 +303,11 @@ std::string ScenarioRunner::ReadScriptFile(const std::string& name) const {
         (name.empty() || name.front() == '/' || baseFolder_.empty()) ? name : baseFolder_ + "/" + name;
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ScriptError("cannot read the level design file " + Json::Dump(Json::Value(path)));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    // One byte over the cap is enough for the design check to refuse it with its size.
+    std::string text(RecordCheck::kMaxDesignBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    return text;
 }
 
 void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
@@ -329,7 +361,7 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     if (options.lvDesign) {
         ConfigLvDesign design;
         std::string reason;
-        if (!Json::FromText(*options.lvDesign, design, reason) || !RecordCheck::Design(design, reason))
+        if (!RecordCheck::DesignText(*options.lvDesign, design, reason))
             designProblem =
                 "level design " + designSource + " rejected (" + reason + "); the packed design is played";
     }

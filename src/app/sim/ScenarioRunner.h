@@ -23,9 +23,14 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Every line of `in`; returns the number of lines that failed.
+    // A script line, its members and files are outside input: lines longer than this are
+    // refused (reported, and the runner goes on).
+    static constexpr size_t kMaxLineBytes = 4 << 20;
+
     int Run(std::istream& in);
     // One line, numbered from 1. Blank lines and lines starting with '#' print nothing.
     void RunLine(const std::string& text, int lineNumber);
+    void RefuseLine(int lineNumber, const std::string& why);
     int failures() const { return failures_; }
 
     static const char* Help();
