@@ -164,9 +164,14 @@ void AdsManager::LoadRewardedAds() {
 Routine AdsManager::RetryRewardedVideo(Callback onReward, Callback onFail, int32_t level,
                                        LevelDifficulty difficulty, std::string where, bool isRetry) {
     ++waiting_;
+    // The tests fall every 0.2 s from the start, not 0.2 s after the frame that ran the last
+    // one: frame times add up in single precision and would push each test a frame later.
     const double start = Time::time;
-    while (isCaching && Time::time - start < static_cast<double>(Tunables().Ad_WaitDuzTime))
-        co_await Seconds{kRetryStep};
+    auto elapsed = [start] { return Time::time - start + kTimeSlack; };
+    for (int step = 1; isCaching && elapsed() < static_cast<double>(Tunables().Ad_WaitDuzTime); ++step) {
+        const double due = start + step * static_cast<double>(kRetryStep);
+        co_await Until{[due] { return Time::time + kTimeSlack >= due; }};
+    }
     --waiting_;
     if (SceneFaded::instance) SceneFaded::instance->HideOverlay();
     ShowRewardedAd(std::move(onReward), std::move(onFail), level, difficulty, where, isRetry);

@@ -27,6 +27,7 @@ public:
     static inline const std::string InterstitialAdType = "interstitial";
     // The waiting routine tests its condition this often, in game seconds.
     static constexpr float kRetryStep = 0.2f;
+    static constexpr double kTimeSlack = 1e-4;  // summed frame times drift by a few microseconds
 
     using Callback = std::function<void()>;
 

@@ -27,25 +27,29 @@ std::pair<int32_t, int32_t> EventOutbox::Range() {
 }
 
 int32_t EventOutbox::Append(const std::string& line) {
-    auto [head, tail] = Range();
-    if (tail == INT32_MAX) {  // after two billion events the numbering starts again
-        Clear();
-        head = tail = 0;
-    }
-    if (tail - head >= kCapacity) {
-        if (!overflowReported_)
-            Debug::LogWarning("Analytics: the event outbox is full (" + std::to_string(kCapacity) +
-                              " events); the oldest are dropped until the collector takes some");
-        overflowReported_ = true;
-        PlayerPrefs::DeleteKey(Key(head));
-        ++head;
+    int32_t index = 0;
+    // The entry and the counters change together or not at all.
+    PlayerPrefs::Commit([&] {
+        auto [head, tail] = Range();
+        if (tail == INT32_MAX) {  // after two billion events the numbering starts again
+            ClearRange(head, tail);
+            head = tail = 0;
+            PlayerPrefs::SetInt(kTailKey, 0);
+        }
+        if (tail - head >= kCapacity) {
+            if (!overflowReported_)
+                Debug::LogWarning("Analytics: the event outbox is full (" + std::to_string(kCapacity) +
+                                  " events); the oldest are dropped until the collector takes some");
+            overflowReported_ = true;
+            PlayerPrefs::DeleteKey(Key(head));
+            ++head;
+        }
+        PlayerPrefs::SetString(Key(tail), line);
         PlayerPrefs::SetInt(kHeadKey, head);
-    }
-    // The entry first, then the counter: a kill between the two leaves an entry nobody counts,
-    // which the next append overwrites, never a counted entry that is missing.
-    PlayerPrefs::SetString(Key(tail), line);
-    PlayerPrefs::SetInt(kTailKey, tail + 1);
-    return tail;
+        PlayerPrefs::SetInt(kTailKey, tail + 1);
+        index = tail;
+    });
+    return index;
 }
 
 std::vector<EventOutbox::Entry> EventOutbox::Peek(int32_t maxEntries, size_t maxBytes) {
@@ -64,18 +68,26 @@ std::vector<EventOutbox::Entry> EventOutbox::Peek(int32_t maxEntries, size_t max
 }
 
 void EventOutbox::RemoveThrough(int32_t lastIndex) {
-    auto [head, tail] = Range();
-    if (lastIndex < head) return;  // dropped meanwhile
-    const int32_t end = lastIndex < tail ? lastIndex + 1 : tail;
-    for (int32_t i = head; i < end; ++i) PlayerPrefs::DeleteKey(Key(i));
-    PlayerPrefs::SetInt(kHeadKey, end);
-    if (tail - end < kCapacity) overflowReported_ = false;
+    PlayerPrefs::Commit([&] {
+        auto [head, tail] = Range();
+        if (lastIndex < head) return;  // dropped meanwhile
+        const int32_t end = lastIndex < tail ? lastIndex + 1 : tail;
+        for (int32_t i = head; i < end; ++i) PlayerPrefs::DeleteKey(Key(i));
+        PlayerPrefs::SetInt(kHeadKey, end);
+        if (tail - end < kCapacity) overflowReported_ = false;
+    });
+}
+
+void EventOutbox::ClearRange(int32_t head, int32_t tail) {
+    for (int32_t i = head; i < tail; ++i) PlayerPrefs::DeleteKey(Key(i));
+    PlayerPrefs::SetInt(kHeadKey, tail);
 }
 
 void EventOutbox::Clear() {
-    auto [head, tail] = Range();
-    for (int32_t i = head; i < tail; ++i) PlayerPrefs::DeleteKey(Key(i));
-    PlayerPrefs::SetInt(kHeadKey, tail);
+    PlayerPrefs::Commit([&] {
+        auto [head, tail] = Range();
+        ClearRange(head, tail);
+    });
     overflowReported_ = false;
 }
 

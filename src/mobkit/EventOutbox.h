@@ -4,7 +4,8 @@
 //
 // Entries live under "evt_" + index, the live range being [head, tail) of two counters; an
 // index is never reused, so a delivered batch is identified by its last index. The outbox is
-// capped: a full outbox drops its oldest entry to take a new one.
+// capped: a full outbox drops its oldest entry to take a new one. Every change of entries and
+// counters is one store commit, so a kill at any moment leaves the outbox as before or after.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,6 +38,7 @@ public:
 private:
     // The counters as stored, or a fresh start (with a log line) when they make no sense.
     std::pair<int32_t, int32_t> Range();
+    void ClearRange(int32_t head, int32_t tail);
     bool overflowReported_ = false;
 };
 

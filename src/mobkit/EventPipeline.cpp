@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -18,7 +19,6 @@ namespace Mobkit {
 namespace {
 
 struct State {
-    std::unique_ptr<IEventTransport> transport;
     EventOutbox outbox;
     bool inFlight = false;
     double nextAttempt = 0;
@@ -35,7 +35,6 @@ State& S() {
     static State s;
     static bool hooked = (Engine::AddResetHook([] {
                               State& st = S();
-                              st.transport.reset();
                               st.inFlight = false;
                               st.nextAttempt = st.backoff = 0;
                               st.collectorRead = false;
@@ -167,10 +166,6 @@ std::string EventPipeline::CollectorUrl() {
     return url;
 }
 
-void EventPipeline::SetTransport(std::unique_ptr<IEventTransport> transport) {
-    S().transport = std::move(transport);
-}
-
 bool EventPipeline::inFlight() {
     return S().inFlight;
 }
@@ -185,22 +180,32 @@ void EventPipeline::Start() {
 
 void EventPipeline::Pump() {
     State& s = S();
-    if (s.inFlight || !s.transport || Time::unscaledTime < s.nextAttempt) return;
+    if (s.inFlight || !Http::available() || Time::unscaledTime < s.nextAttempt) return;
     if (!IsEnabled()) return;
     const std::string url = CollectorUrl();
     if (url.empty()) return;
     std::vector<EventOutbox::Entry> batch = s.outbox.Peek(kBatchEntries, kBatchBytes);
     if (batch.empty()) return;
-    std::string body;
-    for (const EventOutbox::Entry& e : batch) body += e.line + '\n';
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = {{"Content-Type", "application/x-ndjson"}};
+    // Each line leads with its outbox number, so that a collector can drop a batch it already
+    // took when the answer to it was lost on the way back.
+    for (const EventOutbox::Entry& e : batch)
+        request.body +=
+            "{\"seq\":" + std::to_string(e.index) + (e.line.size() > 2 ? "," : "") + e.line.substr(1) + '\n';
+    request.timeoutSeconds = requestSeconds;
+    request.extraCaFile = Application::GetSetting(kCollectorCaSetting);
     const int32_t last = batch.back().index;
     const uint64_t generation = s.generation;
     s.inFlight = true;
-    s.transport->Post(url, body, [last, generation, count = batch.size()](int status) {
+    Http::Send(std::move(request), [last, generation, count = batch.size()](const HttpResponse& answer) {
         State& st = S();
         if (generation != st.generation) return;
         st.inFlight = false;
-        if (status >= 200 && status < 300) {
+        // Only a 2xx takes the batch out: anything else, or no answer, sends it again later.
+        if (answer.ok()) {
             st.outbox.RemoveThrough(last);
             st.backoff = 0;
             st.nextAttempt = 0;
@@ -208,11 +213,9 @@ void EventPipeline::Pump() {
         }
         st.backoff = st.backoff <= 0 ? kFirstBackoff : std::min(st.backoff * 2, kLongestBackoff);
         st.nextAttempt = Time::unscaledTime + st.backoff;
-        Debug::LogWarning("Analytics: the collector answered " +
-                          (status == 0 ? std::string("nothing") : "HTTP " + std::to_string(status)) + " to " +
-                          std::to_string(count) + " events; they stay queued, next try in " +
+        Debug::LogWarning("Analytics: the collector took none of " + std::to_string(count) + " events (" +
+                          answer.Describe() + "); they stay queued, next try in " +
                           std::to_string(static_cast<int>(st.backoff)) + " s");
     });
 }
-
 }  // namespace Mobkit

@@ -15,20 +15,15 @@
 
 namespace Mobkit {
 
-// Posts one body to an address; `done` gets the HTTP status (0 when no answer came) on the
-// main thread, later.
-class IEventTransport {
-public:
-    virtual ~IEventTransport() = default;
-    virtual void Post(const std::string& url, const std::string& body,
-                      std::function<void(int status)> done) = 0;
-};
-
 class EventPipeline {
 public:
     static inline const std::string kSwitchKey = "is_analytics_on";
     static inline const std::string kCollectorSetting = "collector";
     static inline const std::string kEventsLogSetting = "events-log";
+    // A PEM file of certificates trusted for the collector besides the system's.
+    static inline const std::string kCollectorCaSetting = "collector-ca";
+    // How long one delivery may take, connection included (tests shorten it).
+    static inline double requestSeconds = 10;
     static inline const std::string kSettingsPath = "Settings/analytics";
     static constexpr int32_t kBatchEntries = 100;
     static constexpr size_t kBatchBytes = 64 * 1024;
@@ -48,7 +43,6 @@ public:
     // The collector address from the launch setting --collector, else the packed settings file;
     // empty (with a log line) when it is neither https nor loopback http.
     static std::string CollectorUrl();
-    static void SetTransport(std::unique_ptr<IEventTransport> transport);
     // One delivery step; the pipeline's own object runs it every frame.
     static void Pump();
     // Creates that object (kept across scenes) if it is not there.
