@@ -100,7 +100,8 @@ TEST_F(HudSceneTest, EveryRouterFieldIsWiredAndShowsTheStoredProgress) {
     EXPECT_EQ(u.textCoin->text, "12K");
     EXPECT_EQ(u.textDinoPrice->text, Util::ConvertNumber(u.dinoPrice));
     EXPECT_EQ(u.textCharPrice->text, Util::ConvertNumber(u.charPrice));
-    EXPECT_EQ(u.dinoPrice, 5208) << "the price caught up with the balance at start";
+    // The scene's catch-up ratio 0.6: the dearer price is a fifth of the balance.
+    EXPECT_EQ(u.dinoPrice, 2500) << "the price caught up with the balance at start";
     EXPECT_TRUE(u.btnSpawnDinoCoin->activeSelf() && u.btnSpawnCharCoin->activeSelf());
     EXPECT_FALSE(u.btnSpawnDinoAds->activeSelf() || u.btnSpawnCharAds->activeSelf());
     EXPECT_EQ(Named("dev_FIGHT"), nullptr) << "no developer panel without its launch setting";

@@ -451,8 +451,9 @@ TEST(SimRunner, ThreeLevelsFromAFreshInstallEachPayAndRaiseThePrices) {
     EXPECT_EQ(dumps[1]["popups"][0]["name"], "rate");
     EXPECT_EQ(dumps[1]["covered"]["fight"], "the rate popup");
     EXPECT_TRUE(dumps[2]["popups"].empty());
-    // The presses on the rate popup, over the board, left the merged dinosaur where it stood.
-    EXPECT_TRUE(HasUnit(dumps[2]["allies"], "DINOSAUR", 2, 7)) << dumps[2]["allies"].dump();
+    // The presses on the rate popup, over the board, left the merged dinosaur where it stood
+    // (the third level merges it up once more, onto the same slot).
+    EXPECT_TRUE(HasUnit(dumps[2]["allies"], "DINOSAUR", 3, 7)) << dumps[2]["allies"].dump();
 }
 
 // Each named button through the pointer, in one running game: a press that reaches its button
@@ -486,7 +487,7 @@ TEST(SimRunner, PressesReachTheNamedButtonsOrSayWhatThePlayerSees) {
         {R"({"action":"press","button":"settingsClose"})", "", R"({"phase":"PREPARE"})"},
         {R"({"action":"press","button":"buyDinoCoin"})", "", R"({"bought":true,"popups":[]})"},
         {R"({"action":"press","button":"buyDinoAds"})",
-         "the dinosaur advertisement button is not on screen (phase PREPARE, level index 2, balance 584", ""},
+         "the dinosaur advertisement button is not on screen (phase PREPARE, level index 2, balance 800", ""},
         {R"({"action":"press","button":"cards"})", "",
          R"({"phase":"PREPARE","popups":[{"name":"cards","tab":"DINOSAUR"}]})"},
         {R"({"action":"press","button":"cardsClose"})", "", R"({"phase":"PREPARE"})"},

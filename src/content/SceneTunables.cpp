@@ -4,4 +4,8 @@
 
 void SceneTunables::Apply(RemoteConfig& rc) {
     rc.ZSelected = kZSelected;
+    rc.atkPrice = kAtkPrice;
+    rc.lvLimitAtkPrice = kLvLimitAtkPrice;
+    rc.CoinSpawnRatio = kCoinSpawnRatio;
+    rc.ClampCoin = 1;
 }

@@ -388,10 +388,14 @@ std::vector<std::string> Goals(const std::vector<Row>& rows, int designLevels,
     // The first level hides the shop while the tutorial runs: nothing can be bought there.
     add("a run that could buy no unit",
         levelsWhere([](const Row& r) { return r.level > 1 && r.boughtMin < 1; }));
+    // Past the design's last level that level repeats and an army that keeps growing walks it
+    // over: the fights are judged on the designed levels only.
     add("passed within 3 tries on fewer than 95 % of seeds",
-        levelsWhere([](const Row& r) { return r.within3 < 0.95 * r.reached; }));
+        levelsWhere([&](const Row& r) { return r.level <= designLevels && r.within3 < 0.95 * r.reached; }));
     add("a walk-over for half of the army on at least half of the probed seeds",
-        levelsWhere([](const Row& r) { return r.probed > 0 && r.halfWins * 2 >= r.probed; }));
+        levelsWhere([&](const Row& r) {
+            return r.level <= designLevels && r.probed > 0 && r.halfWins * 2 >= r.probed;
+        }));
     // New unit levels keep coming through the design: the best unit of its last level is
     // above that of its middle.
     const int last = std::min<int>(designLevels, static_cast<int>(rows.size()));

@@ -112,6 +112,7 @@ private:
     std::string Try(ReferencePlay::Level& level) {
         FollowTutorial();
         ClosePopups();
+        FollowTutorial(false);
         Shop(level);
         FollowTutorial();
         Arrange();
@@ -147,6 +148,22 @@ private:
             return "the next lay-out did not come";
         level.passed = won;
         return {};
+    }
+
+    // The tutorial's touches: the first one anywhere, and one to put each step's panel away
+    // (it shows a moment after the purchase the hand pointed at).
+    void FollowTutorial(bool afterPurchase) {
+        const Tutorial* t = Tutorial::instance;
+        if (!t) return;
+        auto waiting = [t] { return Shown(t->touchCatcher) || Shown(t->tutStep1) || Shown(t->tutStep2); };
+        if (afterPurchase && PlayerPrefs::GetInt(GameDefine::tutorial_step, 0) < 3)
+            RunUntil(waiting, SimGame::kFramesPerSecond / 2);
+        const Vec2 centre{static_cast<float>(Screen::width) * 0.5f,
+                          static_cast<float>(Screen::height) * 0.5f};
+        for (int i = 0; i < 4 && waiting(); ++i) {
+            SimButtons::Tap(centre);
+            SimGame::Frames(1);
+        }
     }
 
     void ClosePopups() {
@@ -204,6 +221,7 @@ private:
             const std::string button = std::string(dino ? "buyDino" : "buyChar") + (forAd ? "Ads" : "Coin");
             if (!TryPress(button) || FreeSlots() == before) return;
             ++(forAd ? level.adUnits : level.bought);
+            FollowTutorial(true);
         }
     }
 

@@ -18,6 +18,7 @@
 
 #include "battle/BattleManager.h"
 #include "content/GameScenes.h"
+#include "content/SceneTunables.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -85,6 +86,8 @@ public:
         SceneManager::DontDestroyOnLoad(holder);
         Engine::BeginBuild();
         auto* config = holder->AddComponent<RemoteConfig>();
+        // The scene's values, as the start-up scene sets them on a device.
+        SceneTunables::Apply(*config);
         config->enableRemoteSync = false;
         if (options.lvDesign) {
             config->LvDesign = *options.lvDesign;
