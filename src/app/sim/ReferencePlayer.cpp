@@ -5,6 +5,7 @@
 #include <random>
 #include <utility>
 
+#include "app/sim/SimAds.h"
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimButtons.h"
 #include "app/sim/SimCards.h"
@@ -50,9 +51,25 @@ bool TryPress(const std::string& name) {
     }
 }
 
+// A full-screen advertisement the player did not ask for (the paced interstitial) is closed as
+// soon as its close button shows; a rewarded one is watched to its end.
+void SitThroughAd() {
+    const std::string shown = SimAds::OnScreen();
+    if (shown.empty()) return;
+    Json::Value seen;
+    try {
+        SimAds::CloseAd(shown == "interstitial" ? SimAds::Close::NO_REWARD : SimAds::Close::REWARD,
+                        SimGame::kFramesPerSecond, seen);
+    } catch (const ScriptError&) {
+    }
+}
+
 template <class Done>
 bool RunUntil(Done done, int cap) {
-    for (int i = 0; i < cap && !done(); ++i) SimGame::Frames(1);
+    for (int i = 0; i < cap && !done(); ++i) {
+        SitThroughAd();
+        SimGame::Frames(1);
+    }
     return done();
 }
 
@@ -112,7 +129,6 @@ private:
     std::string Try(ReferencePlay::Level& level) {
         FollowTutorial();
         ClosePopups();
-        FollowTutorial(false);
         Shop(level);
         FollowTutorial();
         Arrange();
@@ -136,10 +152,15 @@ private:
             return "the result screen did not open";
         UIResult* screen = Ui().uiResult;
         if (options_.watchAds) {
-            if (!RunUntil([&] { return Shown(screen->btnClaim); }, kScreenCapFrames) || !TryPress("claim"))
+            if (!RunUntil([&] { return Shown(screen->btnClaim) && SimAds::OnScreen().empty(); },
+                          kScreenCapFrames) ||
+                !TryPress("claim"))
                 return "the claim button cannot be pressed";
+            Json::Value seen;
+            SimAds::WatchRequested(seen);
         } else {
-            if (!RunUntil([&] { return Shown(screen->btnNoThank->gameObject); }, kScreenCapFrames) ||
+            if (!RunUntil([&] { return Shown(screen->btnNoThank->gameObject) && SimAds::OnScreen().empty(); },
+                          kScreenCapFrames) ||
                 !TryPress("noThanks"))
                 return "the no-thanks button cannot be pressed";
         }
@@ -148,22 +169,6 @@ private:
             return "the next lay-out did not come";
         level.passed = won;
         return {};
-    }
-
-    // The tutorial's touches: the first one anywhere, and one to put each step's panel away
-    // (it shows a moment after the purchase the hand pointed at).
-    void FollowTutorial(bool afterPurchase) {
-        const Tutorial* t = Tutorial::instance;
-        if (!t) return;
-        auto waiting = [t] { return Shown(t->touchCatcher) || Shown(t->tutStep1) || Shown(t->tutStep2); };
-        if (afterPurchase && PlayerPrefs::GetInt(GameDefine::tutorial_step, 0) < 3)
-            RunUntil(waiting, SimGame::kFramesPerSecond / 2);
-        const Vec2 centre{static_cast<float>(Screen::width) * 0.5f,
-                          static_cast<float>(Screen::height) * 0.5f};
-        for (int i = 0; i < 4 && waiting(); ++i) {
-            SimButtons::Tap(centre);
-            SimGame::Frames(1);
-        }
     }
 
     void ClosePopups() {
@@ -184,7 +189,8 @@ private:
     void FollowTutorial() {
         const Tutorial* t = Tutorial::instance;
         if (!t || PlayerPrefs::GetInt(GameDefine::tutorial_step, 0) >= 3) return;
-        const Vec2 middle{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
+        const Vec2 middle{static_cast<float>(Screen::width) * 0.5f,
+                          static_cast<float>(Screen::height) * 0.5f};
         for (int i = 0; i < 4; ++i) {
             SimGame::Frames(static_cast<int>(Tutorial::kPanelDelay * SimGame::kFramesPerSecond) + 2);
             const bool waiting = Shown(t->touchCatcher) || Shown(t->tutStep1) || Shown(t->tutStep2);
@@ -219,9 +225,14 @@ private:
             }
             const int32_t before = FreeSlots();
             const std::string button = std::string(dino ? "buyDino" : "buyChar") + (forAd ? "Ads" : "Coin");
-            if (!TryPress(button) || FreeSlots() == before) return;
+            const bool pressed = TryPress(button);
+            if (pressed && forAd) {
+                Json::Value seen;
+                SimAds::WatchRequested(seen);
+            }
+            if (!pressed || FreeSlots() == before) return;
             ++(forAd ? level.adUnits : level.bought);
-            FollowTutorial(true);
+            FollowTutorial();  // the panel a step shows after its purchase
         }
     }
 
