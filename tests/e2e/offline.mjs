@@ -262,6 +262,36 @@ try {
            `cached ${names.join(' ')}`);
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });
+
+  await check('a worker whose page belongs to a newer build caches nothing', async () => {
+    // This build's worker next to the newer build's page, as when a release lands between the
+    // download of the worker and that of the page; another port is another origin.
+    const siteC = path.join(work, 'c');
+    fs.cpSync(siteA, siteC, {recursive: true});
+    for (const f of ['index.html', 'index.html.br', 'index.html.gz']) fs.copyFileSync(path.join(siteB, f), path.join(siteC, f));
+    const other = await startServer(siteC, 0);
+    const tab = await browser.newPage();
+    try {
+      await tab.goto(`http://127.0.0.1:${other.port}/`);
+      await tab.waitForFunction(() => window.rumblox && window.rumblox.frames > 0, null, {timeout: 180000});
+      // The page registers its worker after the first frame; registering it here as well
+      // follows that worker's install to its end.
+      const state = await tab.evaluate(async () => {
+        const reg = await navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'});
+        const w = reg.installing || reg.waiting || reg.active;
+        if (w.state === 'activated' || w.state === 'redundant') return w.state;
+        return new Promise((resolve) => w.addEventListener('statechange', () => {
+          if (w.state === 'activated' || w.state === 'redundant') resolve(w.state);
+        }));
+      });
+      assert(state === 'redundant', `the worker ended ${state}`);
+      const keys = await tab.evaluate(() => caches.keys());
+      assert(keys.length === 0, `caches ${JSON.stringify(keys)}`);
+    } finally {
+      await tab.close();
+      other.server.close();
+    }
+  });
 } finally {
   await browser.close();
   served.server.close();

@@ -106,12 +106,16 @@ export function publish({build, icons, out, stamp = ''}) {
   if (stamp) html = html.replace('</html>', `<!-- ${stamp.replace(/-->/g, '')} -->\n</html>`);
   add('index.html', html);
 
-  // The cache is named after every file of the build: any change makes a new one.
+  // The cache is named after every file of the build and the worker's own code: any change
+  // makes a new one.
   const names = [...files.keys()].sort();
-  const version = hash(names.map((n) => `${n}\n${hash(files.get(n))}\n`).join(''));
+  const worker = fs.readFileSync(path.join(HERE, 'sw.js'), 'utf8');
+  const version = hash(names.map((n) => `${n}\n${hash(files.get(n))}\n`).join('') + worker);
   const precache = ['./', ...names.filter((n) => n !== 'index.html')];
-  const sw = replaceOnce(fs.readFileSync(path.join(HERE, 'sw.js'), 'utf8'), 'const BUILD = {version: "", files: []};',
-                         `const BUILD = ${JSON.stringify({version, files: precache})};`, 'sw.js');
+  // The worker checks the page it caches against `page`: a page published after this worker
+  // was fetched belongs to another build.
+  const sw = replaceOnce(worker, 'const BUILD = {version: "", page: "", files: []};',
+                         `const BUILD = ${JSON.stringify({version, page: hash(html), files: precache})};`, 'sw.js');
   add('sw.js', sw);
   add('_headers', headersFile(names));
 

@@ -3,8 +3,9 @@
 // published. Only the build's own files are served from it: the remote configuration and the
 // analytics go to the network untouched (the game keeps its own offline copy of the remote
 // values, and its event outbox waits for the network).
-// The build step fills in BUILD: the cache's version and the files, relative to this script.
-const BUILD = {version: "", files: []};
+// The build step fills in BUILD: the cache's version, the start of the page's SHA-256 and the
+// files, relative to this script ("./" being the page).
+const BUILD = {version: "", page: "", files: []};
 const PREFIX = 'rumblox-';
 const CACHE = PREFIX + BUILD.version;
 const SCOPE = new URL(self.registration.scope);
@@ -15,13 +16,28 @@ const PAGE_ALIASES = new Set([PAGE, new URL('index.html', SCOPE).href]);
 const PAGE_TIMEOUT_MS = 4000;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
-    // The page is revalidated; the hashed files usually come straight from the HTTP cache.
-    await cache.addAll(BUILD.files.map((f) => new Request(new URL(f, SCOPE), {cache: 'no-cache'})));
-    await self.skipWaiting();
-  })());
+  event.waitUntil(fill().catch(async (e) => {
+    await caches.delete(CACHE);
+    throw e;
+  }));
 });
+
+async function fill() {
+  // A build published between this worker's download and this page fetch would leave a newer
+  // page over this build's files: install nothing then, and the next visit brings the newer
+  // worker.
+  const page = await fetch(new Request(PAGE, {cache: 'no-cache'}));
+  if (!page.ok) throw new Error(`the page answered ${page.status}`);
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await page.clone().arrayBuffer()));
+  const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+  if (!hex.startsWith(BUILD.page)) throw new Error('the page belongs to another build');
+  const cache = await caches.open(CACHE);
+  await cache.put(PAGE, page);
+  // The hashed files usually come straight from the HTTP cache.
+  await cache.addAll(BUILD.files.filter((f) => new URL(f, SCOPE).href !== PAGE)
+                         .map((f) => new Request(new URL(f, SCOPE), {cache: 'no-cache'})));
+  await self.skipWaiting();
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
