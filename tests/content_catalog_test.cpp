@@ -5,6 +5,11 @@
 
 #include "content/CardCatalog.h"
 #include "content/ContentSprites.h"
+#include "content/DinoFigure.h"
+#include "content/WarriorFigure.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ui/Sprite.h"
 
 namespace {
@@ -60,6 +65,55 @@ TEST(ContentCatalogTest, DinosaursAreTankierAndWarriorsHitHarder) {
         EXPECT_GT(dinos[i].hp, chars[i].hp);
         EXPECT_LT(dinos[i].atk, chars[i].atk);
     }
+}
+
+// The meshes of the figure a unit of this kind and level is built with.
+std::set<const Mesh*> FigureMeshes(CharacterType kind, int lv) {
+    GameObject* root = GameObject::Create("reference", nullptr, false);
+    if (kind == CharacterType::DINOSAUR)
+        DinoFigure::Build(&root->transform, lv);
+    else
+        WarriorFigure::Build(&root->transform, lv);
+    std::vector<MeshRenderer*> renderers;
+    root->GetComponentsInChildren(renderers, true);
+    std::set<const Mesh*> meshes;
+    for (const MeshRenderer* r : renderers) meshes.insert(r->mesh.get());
+    GameObject::Destroy(root);
+    return meshes;
+}
+
+// Every card pictures its own unit: the 3D figure of that kind at that level, unlocked in its
+// colours, locked as a flat dark silhouette with a lock over it; without a renderer (headless)
+// each keeps a flat drawing, the locked one with the lock too.
+TEST(ContentCatalogTest, CardPicturesArePortraitsOfTheUnitsOwnFigure) {
+    Engine::Reset();
+    for (const std::vector<Card>& cards : {CardCatalog::Dinos(), CardCatalog::Characters()}) {
+        std::set<std::set<const Mesh*>> figures;
+        for (const Card& card : cards) {
+            SCOPED_TRACE(card.name);
+            const SpritePortrait* active = card.activeSprite->portrait.get();
+            const SpritePortrait* locked = card.lockSprite->portrait.get();
+            ASSERT_TRUE(active && locked);
+            std::set<const Mesh*> pictured, shadowed;
+            for (const auto& part : active->parts) pictured.insert(part.mesh.get());
+            for (const auto& part : locked->parts) shadowed.insert(part.mesh.get());
+            EXPECT_EQ(pictured, FigureMeshes(card.type, card.id + 1));
+            EXPECT_EQ(shadowed, pictured);
+            figures.insert(pictured);
+            EXPECT_FALSE(active->silhouette);
+            EXPECT_TRUE(locked->silhouette);
+            EXPECT_LT(locked->silhouetteColor.r + locked->silhouetteColor.g + locked->silhouetteColor.b, 0.4f);
+            EXPECT_TRUE(active->overlay.empty());
+            EXPECT_FALSE(locked->overlay.empty()) << "the lock";
+            // The camera looks at the figure from in front of it (figures face +z).
+            EXPECT_GT(active->eye.z, active->target.z);
+            EXPECT_EQ(card.lockSprite->shapes.size(),
+                      ContentSprites::Card(card.type, card.id + 1, true)->shapes.size() + locked->overlay.size());
+            EXPECT_EQ(card.activeSprite->shapes.size(), ContentSprites::Card(card.type, card.id + 1, false)->shapes.size());
+        }
+        EXPECT_EQ(figures.size(), 10u) << "each level its own figure";
+    }
+    Engine::Reset();
 }
 
 TEST(ContentCatalogTest, HpBarPicturesDifferBySide) {

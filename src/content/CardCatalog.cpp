@@ -1,6 +1,6 @@
 #include "content/CardCatalog.h"
 
-#include "content/ContentSprites.h"
+#include "content/CardPortraits.h"
 
 namespace {
 struct Row {
@@ -33,8 +33,8 @@ std::vector<Card> Build(CharacterType kind, const Row (&rows)[CardCatalog::kCard
         c.name = rows[i].name;
         c.hp = rows[i].hp;
         c.atk = rows[i].atk;
-        c.lockSprite = ContentSprites::Card(kind, i + 1, true);
-        c.activeSprite = ContentSprites::Card(kind, i + 1, false);
+        c.lockSprite = CardPortraits::Locked(kind, i + 1);
+        c.activeSprite = CardPortraits::Active(kind, i + 1);
         cards.push_back(std::move(c));
     }
     return cards;

@@ -42,9 +42,30 @@ struct SpriteShape {
     }
 };
 
+class Mesh;
+
+// A picture of a 3D figure. A renderer draws it off screen once, the first time it is shown,
+// and keeps it: `underlay` shapes, the picture in `area`, `overlay` shapes over it. A back end
+// that draws nothing (headless) never renders it, and the sprite's own shapes stay its picture.
+struct SpritePortrait {
+    struct Part {
+        std::shared_ptr<Mesh> mesh;
+        Mat4 model;  // in the figure's space
+        Color color{1, 1, 1};
+    };
+    std::vector<Part> parts;
+    Vec3 eye, target;        // the camera, in the figure's space
+    float fieldOfView = 30;  // degrees, vertical
+    bool silhouette = false;  // every part flat in `silhouetteColor`
+    Color silhouetteColor{0, 0, 0};
+    Rect area{0, 0, 1, 1};  // where the picture goes, as the shapes' rectangles
+    std::vector<SpriteShape> underlay, overlay;
+};
+
 struct Sprite {
     std::string name;
     std::vector<SpriteShape> shapes;
+    std::shared_ptr<const SpritePortrait> portrait;  // drawn instead of `shapes` once rendered
     static std::shared_ptr<Sprite> Solid(std::string name, Color c) {
         auto s = std::make_shared<Sprite>();
         s->name = std::move(name);

@@ -44,6 +44,7 @@ in vec4 vColor;
 in vec4 vColor2;
 in vec4 vClip;
 uniform sampler2D uFont;
+uniform sampler2D uImage;
 out vec4 outColor;
 
 bool Filled() {
@@ -72,7 +73,11 @@ void main() {
     if (!Filled()) discard;
     int kind = int(vShape.w + 0.5);
     vec4 c = vColor;
-    if (kind == 5) {
+    if (kind == 6) {
+        // A picture drawn off screen: premultiplied, tinted by the colour.
+        vec4 t = texture(uImage, vLocal);
+        c = vec4(t.rgb / max(t.a, 0.0001) * vColor.rgb, t.a * vColor.a);
+    } else if (kind == 5) {
         // Signed distance in screen pixels, positive inside the glyph.
         float d = (texture(uFont, vLocal).r - 0.50196) * vFill.w;
         float inside = clamp(d + 0.5, 0.0, 1.0);
@@ -107,6 +112,7 @@ bool UiBatch::Init() {
     if (!program_.Build("ui", kVertex, kFragment)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uFont_ = program_.Uniform("uFont");
+    uImage_ = program_.Uniform("uImage");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -237,6 +243,33 @@ void UiBatch::Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, fl
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+void UiBatch::Picture(Rect r, GLuint texture, Color tint) {
+    if (texture == 0 || r.width <= 0 || r.height <= 0 || tint.a <= 0) return;
+    // One picture texture per draw: a different one ends the batch so far.
+    if (texture != image_) {
+        Flush();
+        image_ = texture;
+    }
+    auto base = static_cast<uint32_t>(vertices_.size());
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = vertices_.emplace_back();
+        const Vec2 q = xf_.Apply(corners[i]);
+        v.pos[0] = q.x, v.pos[1] = q.y;
+        v.local[0] = uvs[i].x, v.local[1] = uvs[i].y;
+        v.shape[0] = v.shape[1] = v.shape[2] = 0, v.shape[3] = IMAGE;
+        v.fillUv[0] = v.fillUv[1] = 0;
+        v.fill[0] = v.fill[1] = v.fill[2] = v.fill[3] = 0;
+        SetColor(v.color, tint);
+        SetColor(v.color2, {0, 0, 0, 0});
+        v.clip[0] = clip_.x, v.clip[1] = clip_.y, v.clip[2] = clip_.x + clip_.width,
+        v.clip[3] = clip_.y + clip_.height;
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void UiBatch::End() {
     Flush();
 }
@@ -252,6 +285,10 @@ void UiBatch::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_);
     glUniform1i(uFont_, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, image_);
+    glUniform1i(uImage_, 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // Orphan and refill: the driver hands out fresh storage instead of waiting on the last frame.

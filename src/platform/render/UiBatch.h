@@ -19,7 +19,7 @@ struct UiFill {
 // evaluates the shape's distance field, so corners and circles stay smooth at any size.
 class UiBatch {
 public:
-    enum Kind : int { SOLID = 0, RECT = 1, ROUND_RECT = 2, ELLIPSE = 3, RING = 4, GLYPH = 5 };
+    enum Kind : int { SOLID = 0, RECT = 1, ROUND_RECT = 2, ELLIPSE = 3, RING = 4, GLYPH = 5, IMAGE = 6 };
     struct Vertex {
         float pos[2];
         float local[2];  // shapes: pixels from the shape centre; glyphs: atlas uv
@@ -52,6 +52,8 @@ public:
     void Triangle(Vec2 a, Vec2 b, Vec2 c, Color col, const UiFill& fill = {});
     // One glyph quad; `pxPerValue` converts an atlas value step into screen pixels.
     void Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, float pxPerValue);
+    // A texture (a picture drawn off screen, premultiplied) over `r`, tinted.
+    void Picture(Rect r, GLuint texture, Color tint);
     void End();
 
 private:
@@ -60,11 +62,12 @@ private:
     static void SetColor(uint8_t* out, Color c);
     ShaderProgram program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uScreen_ = -1, uFont_ = -1;
+    GLint uScreen_ = -1, uFont_ = -1, uImage_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Rect clip_;
     Affine xf_;
     int width_ = 0, height_ = 0;
     GLuint font_ = 0;
+    GLuint image_ = 0;
 };

@@ -43,6 +43,7 @@ bool IsBreak(uint32_t cp) {
 bool UiRenderer::Init(std::string_view fontAtlasPng, std::string_view fontMetrics) {
     if (!batch_.Init()) return false;
     font_.Load(fontAtlasPng, fontMetrics);  // without a font the UI still draws its shapes
+    if (!portraits_.Init()) return false;
     drawList_.reserve(512);
     lines_.reserve(16);
     return true;
@@ -59,12 +60,15 @@ Rect UiRenderer::ClipFor(const Graphic* g) const {
 }
 
 void UiRenderer::Draw(const Camera* camera, int width, int height) {
+    drawList_.clear();
+    EventSystem::CollectDrawList(drawList_);
+    // Portraits shown for the first time are drawn off screen before the batch begins.
+    portraits_.Prepare(drawList_);
+
     batch_.Begin(width, height, font_.texture());
     if (camera != nullptr) DrawWorldCanvases(*camera, height);
     batch_.ResetClip();
 
-    drawList_.clear();
-    EventSystem::CollectDrawList(drawList_);
     for (Graphic* g : drawList_) {
         const auto* rt = g->GetComponent<RectTransform>();
         if (rt == nullptr) continue;
@@ -175,7 +179,20 @@ void UiRenderer::DrawImage(const Image& image, Rect r, Color color) {
         float side = std::min(r.width, r.height);
         r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
     }
-    for (const SpriteShape& sh : image.sprite->shapes) {
+    const SpritePortrait* portrait = image.sprite->portrait.get();
+    if (const GLuint picture = portrait ? portraits_.Texture(portrait) : 0) {
+        DrawShapes(portrait->underlay, r, color, fill);
+        const Rect a = portrait->area;
+        batch_.Picture({r.x + a.x * r.width, r.y + a.y * r.height, a.width * r.width, a.height * r.height},
+                       picture, color);
+        DrawShapes(portrait->overlay, r, color, fill);
+        return;
+    }
+    DrawShapes(image.sprite->shapes, r, color, fill);
+}
+
+void UiRenderer::DrawShapes(const std::vector<SpriteShape>& shapes, Rect r, Color color, const UiFill& fill) {
+    for (const SpriteShape& sh : shapes) {
         Rect s{r.x + sh.rect.x * r.width, r.y + sh.rect.y * r.height, sh.rect.width * r.width,
                sh.rect.height * r.height};
         Color c = Times(sh.color, color);
@@ -325,9 +342,9 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
             !canvas->gameObject->activeInHierarchy())
             continue;
         const float canvasDepth = camera.WorldToScreenPoint(canvas->transform()->position()).z;
-        drawList_.clear();
-        canvas->gameObject->GetComponentsInChildren(drawList_);
-        for (Graphic* g : drawList_) {
+        worldList_.clear();
+        canvas->gameObject->GetComponentsInChildren(worldList_);
+        for (Graphic* g : worldList_) {
             if (!g->enabled()) continue;
             const auto* rt = g->GetComponent<RectTransform>();
             Vec3 world = g->transform()->position();

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/Sprite.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/PortraitCache.h"
 #include "platform/render/UiBatch.h"
 
 class Camera;
@@ -33,6 +35,7 @@ private:
     void DrawWorldCanvases(const Camera& camera, int height);
     void DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha);
     void DrawImage(const Image& image, Rect r, Color color);
+    void DrawShapes(const std::vector<SpriteShape>& shapes, Rect r, Color color, const UiFill& fill);
     void DrawText(const Text& text, Rect r, float pxPerUnit, Color color);
     // Greedy word wrap at `maxWidth` (bake-size pixels); returns the widest line.
     float Wrap(std::string_view s, float maxWidth);
@@ -41,8 +44,10 @@ private:
     void DrawCanvasParticles();
 
     FontAtlas font_;
+    PortraitCache portraits_;
     UiBatch batch_;
     std::vector<Graphic*> drawList_;
+    std::vector<Graphic*> worldList_;  // one world-space canvas's graphics
     struct WorldItem {
         Graphic* graphic;
         float depth;
