@@ -1,6 +1,7 @@
 // Kind names, unlock flags and the short number format.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -36,11 +37,26 @@ TEST(ConvertNumber, ShortFormOfEveryRange) {
         {1e13f, "10T"},
         {1e17f, "100000T"},
         {1.4e17f, "140000T"},
-        {3e25f, "30000000532480T"},  // a whole float beyond any integer type, in plain digits
+        {9.99e17f, "999000T"},  // the longest suffix form
+        {1e18f, "1e18"},        // from here on a power of ten, the mantissa cut to one decimal
+        {2.19e26f, "2.1e26"},
+        {3e25f, "3e25"},
+        {3.4e38f, "3.4e38"},
+        {-1e7f, "-10M"},  // large negatives read like large positives
+        {-3e30f, "-3e30"},
         {inf, "InfinityT"},
         {std::numeric_limits<float>::quiet_NaN(), "NaNT"},
     };
     for (const auto& c : cases) EXPECT_EQ(Util::ConvertNumber(c.number), c.text) << c.number;
+}
+
+TEST(ConvertNumber, EveryFiniteAmountFitsInAFewCharacters) {
+    // Every magnitude from 1 to the largest float, both signs.
+    for (float f = 1; std::isfinite(f); f *= 1.37f)
+        for (float v : {f, -f, std::nextafter(f, 0.0f)})
+            EXPECT_LE(Util::ConvertNumber(v).size(), 8u) << v << " -> " << Util::ConvertNumber(v);
+    EXPECT_LE(Util::ConvertNumber(std::numeric_limits<float>::max()).size(), 8u);
+    EXPECT_LE(Util::ConvertNumber(std::numeric_limits<float>::lowest()).size(), 8u);
 }
 
 TEST(Util, KindNamesAreExactAndCaseSensitive) {

@@ -42,7 +42,42 @@ void Util::SetUnlock(CharacterType type, int32_t id) {
     PlayerPrefs::SetInt(UnlockKey(type, id), 1);
 }
 
+namespace {
+// Beyond a million T the short form would run to dozens of digits: a mantissa (one decimal, cut,
+// never rounded up) and a power of ten instead, "2.1e18". At most six characters.
+std::string PowerOfTen(double number) {
+    int exponent = static_cast<int>(std::floor(std::log10(number)));
+    double mantissa = number / std::pow(10.0, exponent);
+    if (mantissa >= 10) {
+        mantissa /= 10;
+        ++exponent;
+    } else if (mantissa < 1) {
+        mantissa *= 10;
+        --exponent;
+    }
+    // A float holds about seven digits: a mantissa a few units in the seventh place short of the
+    // next tenth is that tenth (1e18 as a float is 9.99999984e17).
+    int tenths = static_cast<int>(std::floor(mantissa * 10 + 1e-5));
+    if (tenths >= 100) {
+        tenths = 10;
+        ++exponent;
+    }
+    char text[32];
+    if (tenths % 10 == 0)
+        std::snprintf(text, sizeof text, "%de%d", tenths / 10, exponent);
+    else
+        std::snprintf(text, sizeof text, "%d.%de%d", tenths / 10, tenths % 10, exponent);
+    return text;
+}
+constexpr float kPowerOfTenFrom = 1e18f;
+constexpr float kShortNegativeBelow = -1e7f;
+}  // namespace
+
 std::string Util::ConvertNumber(float number) {
+    // A finite amount never takes more than a few characters: large negatives read like large
+    // positives, and the largest amounts as a power of ten.
+    if (std::isfinite(number) && number >= kPowerOfTenFrom) return PowerOfTen(number);
+    if (std::isfinite(number) && number <= kShortNegativeBelow) return "-" + ConvertNumber(-number);
     // Comparisons and divisions stay in 32-bit floats: the thresholds then fall exactly where
     // the player's balance (a float) crosses them.
     float whole;
@@ -65,7 +100,7 @@ std::string Util::ConvertNumber(float number) {
     }
     if (std::isnan(whole)) return std::string("NaN") + suffix;
     if (std::isinf(whole)) return std::string(whole < 0 ? "-Infinity" : "Infinity") + suffix;
-    // %.0f of a whole float is its exact decimal digits, however large; + 0.0f turns -0 into 0.
+    // Below the power-of-ten range %.0f gives at most six digits before a suffix.
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(whole + 0.0f));
     return std::string(digits) + suffix;
