@@ -5,6 +5,8 @@
 #include "content/UiKit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "mobkit/AttributionSdk.h"
+#include "mobkit/EventPipeline.h"
 #include "result_fixture.h"
 #include "screens/SettingUI.h"
 
@@ -59,6 +61,33 @@ TEST_F(SettingsTest, SoundSwitchTogglesStoresAndIsHeardOnlyWhenTurnedOn) {
         EXPECT_EQ(popup->soundOffState->activeSelf(), c.startOn);
         EXPECT_EQ(audio.Count("button"), c.buttonSounds);
     }
+}
+
+// Analytics are on until the player says no; the answer is stored and holds in the next popup.
+TEST_F(SettingsTest, AnalyticsSwitchIsOnByDefaultAndTheAnswerIsStored) {
+    BuildHud();
+    SettingUI* popup = ShowSettings();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->analyticsOnState->activeSelf());
+    EXPECT_FALSE(popup->analyticsOffState->activeSelf());
+    Mobkit::AttributionSdk::SendEvent("before");
+    EXPECT_EQ(Mobkit::EventPipeline::Outbox().Size(), 1);
+
+    ButtonOf(GameObject::Find(PopupBuilders::kAnalyticsSwitch))->Click();
+    EXPECT_EQ(PlayerPrefs::GetInt(Mobkit::EventPipeline::kSwitchKey, -1), 0);
+    EXPECT_FALSE(popup->analyticsOnState->activeSelf());
+    EXPECT_TRUE(popup->analyticsOffState->activeSelf());
+    EXPECT_EQ(Mobkit::EventPipeline::Outbox().Size(), 0) << "what had not left is dropped";
+    Mobkit::AttributionSdk::SendEvent("after");
+    EXPECT_EQ(Mobkit::EventPipeline::Outbox().Size(), 0) << "nothing more is queued";
+
+    popup->Close();
+    Frames(30);
+    SettingUI* again = ShowSettings();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->analyticsOffState->activeSelf());
+    ButtonOf(GameObject::Find(PopupBuilders::kAnalyticsSwitch))->Click();
+    EXPECT_EQ(PlayerPrefs::GetInt(Mobkit::EventPipeline::kSwitchKey, -1), 1);
 }
 
 TEST_F(SettingsTest, EachPressOpensAFreshCopyThatFliesOutOfTheButton) {

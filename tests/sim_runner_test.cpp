@@ -280,7 +280,8 @@ TEST(SimRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
         {R"({"action": "launch", "levelDesign": "no-such-file.json"})", "cannot read the level design file"},
         {R"({"action": "launch", "screen": {"width": 10}})", "out of range 64..8192"},
         // Outside input of any shape gets a line, never a crash or a stall.
-        {R"({"action": "launch", "prefs": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+        {R"({"action": "launch", "prefs": {"x": )" + std::string(100000, '[') + std::string(100000, ']') +
+             "}}",
          "not JSON: nested deeper than 64 levels"},
         {std::string((4 << 20) + 10, ' '), "the line is longer than 4194304 bytes"},
         {[] {
@@ -562,12 +563,14 @@ TEST(SimRunner, CardPopupsArePressedAndScrolledAsAPlayerDoes) {
         {R"({"action":"press","button":"cardsClose"})",
          "the collection's close button is not on screen (the card collection popup is not open)", ""},
         {R"({"action":"press","button":"dinoCard1"})", "(the card collection is not open)", ""},
-        {R"({"action":"scroll","by":300})", "there is no list to scroll (the card collection is not open)", ""},
+        {R"({"action":"scroll","by":300})", "there is no list to scroll (the card collection is not open)",
+         ""},
         {R"({"action":"press","button":"cards"})", "", ""},
         {R"({"action":"press","button":"dinoCard1"})", "",
          R"({"popups":[{"name":"cards","tab":"DINOSAUR","scroll":0.0,"scrolling":true}]})"},
         {R"({"action":"press","button":"charCard1"})", "the collection shows the dinosaur tab", ""},
-        {R"({"action":"press","button":"dinoCard10"})", "is scrolled out of the list's view (scroll first)", ""},
+        {R"({"action":"press","button":"dinoCard10"})", "is scrolled out of the list's view (scroll first)",
+         ""},
         {R"({"action":"press","button":"fight"})", "the fight button is covered by the card collection", ""},
         {R"({"action":"scroll","by":3000,"moves":5})", "", R"({"tab":"DINOSAUR","from":0.0})"},
         {R"({"action":"press","button":"dinoCard10"})", "", ""},
@@ -581,7 +584,8 @@ TEST(SimRunner, CardPopupsArePressedAndScrolledAsAPlayerDoes) {
         {R"({"action":"dump"})", "",
          R"({"popups":[{"name":"newCard","title":"NEW DINOSAUR","cardName":"Raptor","hp":"250","atk":"25",
              "dimmed":true}],"covered":{"fight":"the new-card popup"}})"},
-        {R"({"action":"press","button":"newCardClose"})", "", R"({"popups":[{"name":"newCard","dimmed":false}]})"},
+        {R"({"action":"press","button":"newCardClose"})", "",
+         R"({"popups":[{"name":"newCard","dimmed":false}]})"},
         {R"({"action":"run","seconds":0.5})", "", ""},
         {R"({"action":"dump"})", "", R"({"popups":[],"covered":{}})"},
         {R"({"action":"press","button":"dinoCard11"})", "no button is called \"dinoCard11\"", ""},
@@ -687,7 +691,7 @@ TEST(SimRunner, TheDumpShowsTheHudTextsAndTheResultScreen) {
         "buyCharCoin":false,"buyCharAds":false,"cards":true,"settings":true,"claim":false,"noThanks":false,
         "sound":false,"settingsClose":false,"star1":false,"submit":false,"rateClose":false},
         "covered":{},"popups":[],"resultScreen":null,"caption":"LEVEL 2","coinText":"1000"})")));
-    EXPECT_EQ(prepare["buttons"].size(), 23u);
+    EXPECT_EQ(prepare["buttons"].size(), 24u);
     EXPECT_EQ(prepare["dinoPriceText"], Util::ConvertNumber(prepare["dinoPrice"].get<float>()));
     EXPECT_EQ(prepare["charPriceText"], Util::ConvertNumber(prepare["charPrice"].get<float>()));
     ASSERT_EQ(prepare["progress"].size(), 10u);

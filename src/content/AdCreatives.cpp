@@ -3,12 +3,14 @@
 #include <string>
 
 #include "content/ContentSprites.h"
+#include "content/HudSprites.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "mobkit/AdTesting.h"
 #include "mobkit/HouseAdNetwork.h"
 #include "mobkit/HouseAdScreen.h"
 
@@ -109,6 +111,33 @@ GameObject* AdCreatives::BuildBanner(Transform* parent) {
     words->GetComponent<RectTransform>()->Stretch(kBannerPicture + 16, 2, 8, 2);
     Text* text = UiKit::Words(words, "RUMBLOX!  Merge dinos, win battles", 40, kTag);
     text->alignment = Text::Align::MiddleCenter;
+    return root;
+}
+
+GameObject* AdCreatives::BuildAdTesting(Transform* parent) {
+    GameObject* root = UiKit::Stretch("AdTesting", parent);
+    auto* screen = root->AddComponent<Mobkit::AdTesting>();
+    Transform* panel =
+        UiKit::Popup(&root->transform, "AD TESTING", {860, 1040}, [screen] { screen->Close(); });
+    const struct {
+        const char* label;
+        void (Mobkit::AdTesting::*click)();
+    } buttons[] = {
+        {"SHOW BANNER", &Mobkit::AdTesting::OnClickShowBanner},
+        {"HIDE BANNER", &Mobkit::AdTesting::OnClickHideBanner},
+        {"INTERSTITIAL", &Mobkit::AdTesting::OnClickShowInterstitial},
+        {"REWARDED", &Mobkit::AdTesting::OnClickShowRewarded},
+    };
+    constexpr Vec2 kSize{600, 130};
+    float y = 250;
+    for (const auto& b : buttons) {
+        GameObject* go = UiKit::At(std::string("btn") + b.label, panel, {0, y}, kSize);
+        Image* face = UiKit::Paint(go, HudSprites::ButtonFace(kGlow, kSize));
+        UiKit::Press(go, face, [screen, click = b.click] { (screen->*click)(); });
+        UiKit::Words(UiKit::Stretch("text", &go->transform, 16), b.label, 52);
+        y -= 160;
+    }
+    screen->textStatus = Words(panel, "textStatus", {0, y - 10}, {700, 90}, "", 50, kTag);
     return root;
 }
 

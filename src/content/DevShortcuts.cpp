@@ -4,7 +4,9 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "content/AdCreatives.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -70,6 +72,11 @@ DevShortcuts* DevShortcuts::Build(Transform* canvas, Transform* prepareGroup) {
     DevButton(&prepare->transform, "+ DINO", {-330, 220}, [dev] { dev->OnClickDino(); });
     DevButton(&prepare->transform, "+ WARRIOR", {0, 220}, [dev] { dev->OnClickCharacter(); });
     DevButton(&prepare->transform, "FIGHT", {330, 220}, [dev] { dev->OnClickFight(); });
+    // The ad test screen opens over the HUD, as the popups do.
+    DevButton(&prepare->transform, "AD TEST", {330, 340}, [canvas] {
+        if (GameObject* screen = Resources::Instantiate(AdCreatives::kAdTestingTemplate, canvas))
+            screen->SetActive(true);
+    });
 
     dev->endPanel = Row("dev_end", &root->transform);
     DevButton(&dev->endPanel->transform, "NEXT", {0, 220}, [dev] { dev->OnClickNext(); });

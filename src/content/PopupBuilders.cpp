@@ -94,23 +94,34 @@ void PopupBuilders::Register() {
     CardPopupBuilders::Register();
 }
 
+namespace {
+// One labelled on/off switch of the settings popup; its two looks go to `on` and `off`.
+void SwitchRow(Transform* panel, const char* name, const std::string& label, float y,
+               std::function<void()> onClick, GameObject*& on, GameObject*& off) {
+    GameObject* row = UiKit::At(std::string(name) + "Row", panel, {0, y}, {700, 160});
+    UiKit::Paint(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.45f), 0.35f));
+    TextIn(&row->transform, label, 64, {-110, 0}, {300, 100});
+
+    GameObject* toggle = UiKit::At(name, &row->transform, {-30, 0}, kSwitchSize, {1, 0.5f});
+    toggle->GetComponent<RectTransform>()->pivot = {1, 0.5f};
+    Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Color{1, 1, 1, 0});
+    UiKit::Press(toggle, hit, std::move(onClick));
+    on = SwitchState(std::string(name) + "On", &toggle->transform, true);
+    off = SwitchState(std::string(name) + "Off", &toggle->transform, false);
+}
+}  // namespace
+
 GameObject* PopupBuilders::BuildSettings(Transform* parent) {
     GameObject* root = Root("SettingUI", parent);
     auto* popup = root->AddComponent<SettingUI>();
-    Transform* panel = UiKit::Popup(&root->transform, "SETTINGS", {820, 640}, [popup] { popup->Close(); });
-
-    GameObject* row = UiKit::At("soundRow", panel, {0, 10}, {700, 160});
-    UiKit::Paint(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.45f), 0.35f));
-    TextIn(&row->transform, "SOUND", 64, {-110, 0}, {260, 100});
-
-    GameObject* toggle = UiKit::At(kSoundSwitch, &row->transform, {-30, 0}, kSwitchSize, {1, 0.5f});
-    toggle->GetComponent<RectTransform>()->pivot = {1, 0.5f};
-    Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Color{1, 1, 1, 0});
-    UiKit::Press(toggle, hit, [popup] { popup->OnClickSwitchSound(); });
-    popup->soundOnState = SwitchState("soundOnState", &toggle->transform, true);
-    popup->soundOffState = SwitchState("soundOffState", &toggle->transform, false);
-
-    TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -220}, {600, 60}, Color::Hex(0xaab6d6));
+    Transform* panel = UiKit::Popup(&root->transform, "SETTINGS", {820, 800}, [popup] { popup->Close(); });
+    SwitchRow(
+        panel, kSoundSwitch, "SOUND", 90, [popup] { popup->OnClickSwitchSound(); }, popup->soundOnState,
+        popup->soundOffState);
+    SwitchRow(
+        panel, kAnalyticsSwitch, "ANALYTICS", -90, [popup] { popup->OnClickSwitchAnalytics(); },
+        popup->analyticsOnState, popup->analyticsOffState);
+    TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -300}, {600, 60}, Color::Hex(0xaab6d6));
     return root;
 }
 

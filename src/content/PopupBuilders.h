@@ -14,6 +14,7 @@ public:
 
     // Object names, for tools and tests that press the buttons as a player does.
     static constexpr const char* kSoundSwitch = "btnSound";
+    static constexpr const char* kAnalyticsSwitch = "btnAnalytics";
     static constexpr const char* kClose = "btnClose";
     static constexpr const char* kSubmit = "btnSubmit";
     static constexpr const char* kStarPrefix = "btnStar";  // followed by 1 to 5

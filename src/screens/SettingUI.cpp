@@ -2,6 +2,7 @@
 
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "mobkit/EventPipeline.h"
 #include "progress/GlobalConfig.h"
 #include "screens/PopupMotion.h"
 #include "screens/SoundManager.h"
@@ -19,6 +20,7 @@ void SettingUI::OnDestroy() {
 
 void SettingUI::Start() {
     UpdateSoundUI();
+    UpdateAnalyticsUI();
     if (auto* rt = GetComponent<RectTransform>()) PopupMotion::FlyFrom(rt, SettingIcon(), kTweenSeconds);
     transform()->localScale = Vec3::Zero();
     Tween::Scale(transform(), Vec3::One(), kTweenSeconds);
@@ -39,6 +41,18 @@ void SettingUI::UpdateSoundUI() {
     const bool on = GlobalConfig::instance->isTurnOnSound;
     if (soundOnState) soundOnState->SetActive(on);
     if (soundOffState) soundOffState->SetActive(!on);
+}
+
+void SettingUI::OnClickSwitchAnalytics() {
+    Mobkit::EventPipeline::SetEnabled(!Mobkit::EventPipeline::IsEnabled());
+    UpdateAnalyticsUI();
+    if (SoundManager::instance) SoundManager::instance->PlayButton();
+}
+
+void SettingUI::UpdateAnalyticsUI() {
+    const bool on = Mobkit::EventPipeline::IsEnabled();
+    if (analyticsOnState) analyticsOnState->SetActive(on);
+    if (analyticsOffState) analyticsOffState->SetActive(!on);
 }
 
 void SettingUI::Close() {

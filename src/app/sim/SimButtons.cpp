@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "mobkit/EventPipeline.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
 #include "screens/CardUI.h"
@@ -160,6 +161,8 @@ const std::vector<Entry>& Table() {
          [] { return ResultScreen() ? ResultScreen()->btnNoThanks : nullptr; },
          [] { return ResultSituation(true); }},
         {"sound", "the sound switch", [] { return InSettings(PopupBuilders::kSoundSwitch); }, SettingsHidden},
+        {"analytics", "the analytics switch", [] { return InSettings(PopupBuilders::kAnalyticsSwitch); },
+         SettingsHidden},
         {"settingsClose", "the settings popup's close button",
          [] { return InSettings(PopupBuilders::kClose); }, SettingsHidden},
         {"star1", "the first star", StarButton<1>, RateHidden},
@@ -390,6 +393,7 @@ Json::Value SimButtons::Popups() {
         if (go->GetComponent<SettingUI>()) {
             p["name"] = "settings";
             p["sound"] = GlobalConfig::instance->isTurnOnSound;
+            p["analytics"] = Mobkit::EventPipeline::IsEnabled();
         } else if (const auto* rate = go->GetComponent<RateUI>()) {
             p["name"] = "rate";
             p["stars"] = rate->StarSelect();
