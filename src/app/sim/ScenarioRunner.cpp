@@ -67,6 +67,8 @@ usage: ./sim [--quiet] [SCRIPT.jsonl]     (no SCRIPT, or "-": read standard inpu
 
 The script holds one JSON object per line; blank lines and lines starting with # are skipped.
 Every action writes one JSON line on standard output: {"line": N, "action": ..., "ok": true, ...}.
+Before it come the analytics events the action raised, one line each:
+{"event": "af_rewarded_ad_eligible", "sdk": "attribution", "params": {...}, "during": N}.
 A line that cannot be carried out writes {"line": N, "action": ..., "ok": false, "error": "..."}
 and the runner goes on; the exit code is 1 when any line failed, otherwise 0. The game's log
 goes to standard error. Time runs in frames of 0.02 s, one physics step each. The same seed and
@@ -76,9 +78,12 @@ Actions (members other than those listed are errors):
 
   {"action": "launch", "seed": 1, "screen": {"width": 1080, "height": 2340, "dpi": 440},
    "prefs": {"coin": 1000, "lv": 2, "AllyData": {"liAOData": [...]}},
-   "levelDesign": "levels.json", "frames": 3}
+   "levelDesign": "levels.json", "frames": 3,
+   "ads": {"load": 0.8, "fill": 0.9, "script": "nofill+fill", "ecpm": 10, "video": 15}}
       Starts the game afresh: an empty in-memory prefs store holding "prefs" (none: a first
-      launch), the tunables with remote sync off, "levelDesign" (a file name, relative to the
+      launch), the ad network with the packed settings (seeded by "seed") and "ads" over them
+      (load seconds, fill share, the outcomes of the next loads, eCPM, closeAfter, video,
+      bannerRefresh), the tunables with remote sync off, "levelDesign" (a file name, relative to the
       script's folder, or the design object itself; none: the packed design) as the LvDesign
       text, then the "GamePlay" scene and "frames" frames (its first frame lays out the level).
       Keys of the progress store take their game type ("coin": 1000 is the float 1000); other
@@ -98,14 +103,16 @@ Actions (members other than those listed are errors):
       outside the screen or covered (by the rate popup, say). Buttons:
         HUD          fight, buyDinoCoin, buyDinoAds, buyCharCoin, buyCharAds, cards, settings
         result       claim, noThanks
-        settings     sound (the switch), settingsClose
+        settings     sound, analytics (the switches), settingsClose
         rate         star1 ... star5, submit, rateClose
         cards        cardsDinoTab, cardsCharTab, cardsClose, and a card of the open tab:
                      dinoCard1 ... dinoCard10, charCard1 ... charCard10 (one out of the
                      list's view fails: scroll first)
         new card     newCardClose
-      Advertisements count as watched, and nothing is opened headless: an address a press
-      would open is printed as "opened". Prints the press point ("at", pixels from the bottom
+        advertisement  adClose (a video's at once, an interstitial's after its seconds)
+      An interstitial covering the button is closed first, as a player closes it
+      ("closedInterstitial": true). Nothing is opened headless: an address a press would open
+      is printed as "opened". Prints the press point ("at", pixels from the bottom
       left), the frames run ("waited" of them before the press), the phase, stored and shown
       balance, the open popups and whether the result screen is open; a purchase also prints
       what "buy" prints.
@@ -124,9 +131,10 @@ Actions (members other than those listed are errors):
       gliding. Prints the tab, the list's position (canvas units from its top) "from", when
       "released" and "to" where it came to rest, its "travel" and the cards "inView".
 
-  {"action": "buy", "kind": "DINOSAUR", "for": "coins"}
+  {"action": "buy", "kind": "DINOSAUR", "for": "coins", "watch": "all"}
       Presses a purchase button of the HUD, as "press" does: "kind" DINOSAUR or CHARACTER,
-      "for" "coins" (default) or "ad" (the advertisement counts as watched). Fails when that
+      "for" "coins" (default) or "ad" (the player waits for the advertisement and watches it to
+      its end, as "ad" prints it; "watch": "none" leaves it on screen for an "ad" line). Fails when that
       button is not on screen, as the HUD decides: each kind shows its coin button while the
       balance covers the price and its advertisement button otherwise, only during the
       preparation, and some levels hide a kind. On a full board nothing is bought ("bought":
@@ -150,12 +158,23 @@ Actions (members other than those listed are errors):
       the battle ends ("end"), for at most "maxSeconds" (default 300; the line fails if it
       comes first). Prints the frames and seconds run, the phase, result and coins.
 
-  {"action": "result", "press": "claim"}
+  {"action": "result", "press": "claim", "watch": "all"}
       Presses a button of the open result screen, as "press" does: "claim" (the bonus under
-      the arrow, for an advertisement that counts as watched) or "nothanks" (shown some
+      the arrow, for a rewarded advertisement the player watches to its end; "watch": "none"
+      returns with it on screen) or "nothanks" (shown some
       seconds after the screen opens: run first). Then waits until the next level (after a
       win) or the same one (after a loss) is laid out, at most 10 s. Prints the bonus, the
       balance, the level laid out and the popups it opened.
+
+  {"action": "ad", "close": "reward"}
+  {"action": "ad", "failNext": "load"}
+      "close": closes the advertisement on screen (waiting for one to come up, as long as a
+      rewarded load may take) through its close button: "reward" after watching a video to its
+      end, "noReward" at once (an interstitial as soon as it may be closed), "rewardAfterClose"
+      to the end with the reward notice held until after the close notice. Prints what was
+      shown, the seconds watched, the balance and the ads state (as "dump" prints it).
+      "failNext": the network's next load does not fill ("load"), or the next showing fails to
+      display ("display").
 
   {"action": "dump"}
       Prints the state: phase, result (while the battle is over), level index and caption,
@@ -170,7 +189,10 @@ Actions (members other than those listed are errors):
       and each cell of the tab: kind, lv, name, unlocked, hp, atk, inView; newCard with its
       title, cardName, hp, atk and whether the screen is dimmed), "buttons" (every button name above: shown on screen or
       not), "covered" (the shown ones a press would not reach, and what covers them), the
-      new-card popups, the tutorial (as "tap" prints it) and the game time.
+      new-card popups, the tutorial (as "tap" prints it), the game time and "ads": started, the
+      pacing clock nextAdsTime and count nextGameCount, isCaching, waiting rewarded requests,
+      the advertisement onScreen, the interstitial and rewarded load states, banner shown,
+      loads started and the outbox (analytics events not yet delivered).
 
 The first action must be a launch; a later launch starts over.
 )";
