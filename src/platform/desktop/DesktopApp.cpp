@@ -80,7 +80,8 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // Screenshots draw into their own multisampled target: a hidden window needs no samples.
+    glfwWindowHint(GLFW_SAMPLES, screenshot ? 0 : 4);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     if (screenshot) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
