@@ -60,6 +60,11 @@ Rect UiRenderer::ClipFor(const Graphic* g) const {
 }
 
 void UiRenderer::Draw(const Camera* camera, int width, int height) {
+    // Layouts of texts not drawn for a while (closed popups, despawned labels) go.
+    if (++frame_ % kLayoutKeepFrames == 0)
+        std::erase_if(layouts_, [this](const auto& entry) {
+            return frame_ - entry.second.lastFrame > kLayoutKeepFrames;
+        });
     drawList_.clear();
     EventSystem::CollectDrawList(drawList_);
     // Portraits shown for the first time are drawn off screen before the batch begins.
@@ -280,20 +285,37 @@ float UiRenderer::Wrap(std::string_view s, float maxWidth) {
 void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color) {
     if (!font_.valid() || text.text.empty() || r.width <= 0) return;
     const std::string_view s = text.text;
-    float sizePx = text.fontSize * pxPerUnit;
-    if (sizePx < 1) return;
-    float scale = sizePx / FontAtlas::kBakeSize;
-    // Shrink (never grow) until the wrapped text fits its rectangle.
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        float widest = Wrap(s, r.width / scale);
-        float height = static_cast<float>(lines_.size()) * font_.lineHeight() * scale;
-        bool fits = widest * scale <= r.width + 0.5f && height <= r.height + 0.5f;
-        if (fits || !text.shrinkToFit || sizePx <= 6) break;
-        sizePx *= 0.92f;
-        scale = sizePx / FontAtlas::kBakeSize;
+    const float askedPx = text.fontSize * pxPerUnit;
+    if (askedPx < 1) return;
+    // Wrapping and shrinking depend only on the text, its size and its rectangle's size: keep
+    // the result until one of them changes (most texts stay the same for many frames).
+    Layout& layout = layouts_[&text];
+    layout.lastFrame = frame_;
+    if (layout.text != s || layout.askedPx != askedPx || layout.width != r.width ||
+        layout.height != r.height || layout.shrinkToFit != text.shrinkToFit) {
+        float sizePx = askedPx;
+        float scale = sizePx / FontAtlas::kBakeSize;
+        // Shrink (never grow) until the wrapped text fits its rectangle.
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            float widest = Wrap(s, r.width / scale);
+            float height = static_cast<float>(lines_.size()) * font_.lineHeight() * scale;
+            bool fits = widest * scale <= r.width + 0.5f && height <= r.height + 0.5f;
+            if (fits || !text.shrinkToFit || sizePx <= 6) break;
+            sizePx *= 0.92f;
+            scale = sizePx / FontAtlas::kBakeSize;
+        }
+        layout.text.assign(s);
+        layout.askedPx = askedPx;
+        layout.width = r.width;
+        layout.height = r.height;
+        layout.shrinkToFit = text.shrinkToFit;
+        layout.sizePx = sizePx;
+        layout.lines = lines_;
     }
+    const std::vector<Line>& lines = layout.lines;
+    const float scale = layout.sizePx / FontAtlas::kBakeSize;
     const float lineH = font_.lineHeight() * scale;
-    const float blockH = static_cast<float>(lines_.size()) * lineH;
+    const float blockH = static_cast<float>(lines.size()) * lineH;
     const int align = static_cast<int>(text.alignment);
     const int row = align / 3, column = align % 3;  // row 0 upper, 1 middle, 2 lower
     float top;
@@ -312,8 +334,8 @@ void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color
     // Centre the ascent/descent box in the line so capitals sit in the middle.
     const float baselineOffset =
         (lineH - (font_.ascent() - font_.descent()) * scale) * 0.5f + font_.ascent() * scale;
-    for (size_t li = 0; li < lines_.size(); ++li) {
-        const Line& line = lines_[li];
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
         float w = line.width * scale;
         float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
         float baseline = top - static_cast<float>(li) * lineH - baselineOffset;

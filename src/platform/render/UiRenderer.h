@@ -1,6 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -57,4 +60,15 @@ private:
     };
     std::vector<WorldItem> worldItems_;
     std::vector<Line> lines_;
+    struct Layout {
+        std::string text;
+        float askedPx = -1, width = -1, height = -1;
+        bool shrinkToFit = false;
+        float sizePx = 0;  // after shrinking to fit
+        std::vector<Line> lines;
+        int64_t lastFrame = 0;
+    };
+    static constexpr int64_t kLayoutKeepFrames = 300;
+    std::unordered_map<const Text*, Layout> layouts_;
+    int64_t frame_ = 0;
 };
