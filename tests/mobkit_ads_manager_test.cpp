@@ -299,10 +299,12 @@ TEST_F(AdsManagerTest, StartUpBannerAndTheAdaptersReloads) {
 
 TEST_F(AdsManagerTest, InstanceFindsTheManagerOrMakesOneAndASecondGivesWay) {
     EXPECT_EQ(AdsManager::Instance(), ads);
-    GameObject* second = GameObject::Create("second");
-    second->AddComponent<AdsManager>();
+    GameObject::Create("second")->AddComponent<AdsManager>();
     Frames(1);
-    EXPECT_TRUE(second->isDestroyed() || GameObject::Find("second") == nullptr);
+    EXPECT_EQ(GameObject::Find("second"), nullptr) << "the second destroyed its whole object";
+    std::vector<AdsManager*> all;
+    Engine::FindObjectsOfType(all, true);
+    EXPECT_EQ(all, std::vector<AdsManager*>{ads});
     EXPECT_EQ(AdsManager::Instance(), ads);
     GameObject::Destroy(ads->gameObject);
     Frames(1);

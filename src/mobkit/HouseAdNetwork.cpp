@@ -31,6 +31,19 @@ public:
     void Update() override {
         if (network && network == current) network->Pump();
     }
+    void OnDestroy() override {
+        if (network && network == current) network->Forget(gameObject);
+    }
+};
+
+// On the network's own canvases: tells the network when one goes, so that it never holds a
+// freed object.
+class NetworkObject : public Component {
+public:
+    HouseAdNetwork* network = nullptr;
+    void OnDestroy() override {
+        if (network && network == current) network->Forget(gameObject);
+    }
 };
 
 // A screen-space canvas of its own, kept across scene loads.
@@ -62,9 +75,14 @@ HouseAdNetwork::~HouseAdNetwork() {
     if (showing_.screen) Audio::SetSuspended(false);
 }
 
+void HouseAdNetwork::Forget(GameObject* go) {
+    if (go == host_) host_ = nullptr;
+    if (go == bannerView_) bannerView_ = nullptr;
+}
+
 void HouseAdNetwork::EnsureHost() {
     current = this;
-    if (host_ && !host_->isDestroyed()) return;
+    if (host_) return;
     host_ = GameObject::Create("[HouseAdNetwork]");
     host_->AddComponent<NetworkHost>()->network = this;
     SceneManager::DontDestroyOnLoad(host_);
@@ -372,13 +390,13 @@ float HouseAdNetwork::BannerHeightPixels() const {
 
 void HouseAdNetwork::UpdateBannerView() {
     const bool visible = bannerVisible();
-    if (bannerView_ && bannerView_->isDestroyed()) bannerView_ = nullptr;
     if (!visible) {
         if (bannerView_) bannerView_->SetActive(false);
         return;
     }
     if (!bannerView_) {
         bannerView_ = MakeCanvas("[HouseBanner]", kBannerSortingOrder, true);
+        bannerView_->AddComponent<NetworkObject>()->network = this;
         GameObject* strip = GameObject::Create("strip", &bannerView_->transform);
         auto* rt = strip->AddComponent<RectTransform>();
         strip->AddComponent<HouseBanner>();

@@ -88,6 +88,8 @@ public:
 
     // Delivers due loads and queued notices; the network's own object runs it every frame.
     void Pump();
+    // One of the network's objects is being destroyed.
+    void Forget(GameObject* go);
 
 private:
     enum class Status { IDLE, LOADING, READY, SHOWING };
