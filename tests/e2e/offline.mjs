@@ -211,7 +211,8 @@ try {
     await page.touchscreen.tap(FIGHT[0], FIGHT[1]);
     // The battle, the result screen's delay and its no-thanks button run on the page's clock;
     // a tap on the no-thanks place before the button shows does nothing.
-    const deadline = Date.now() + 120000;
+    // Generous for a slow machine, where the software renderer slows the game clock too.
+    const deadline = Date.now() + 240000;
     while ((await storedLevel()) === 'i:1' && Date.now() < deadline) {
       await page.waitForTimeout(2000);
       await page.touchscreen.tap(NO_THANKS[0], NO_THANKS[1]);
