@@ -231,6 +231,11 @@ try {
     const f1 = await page.evaluate(() => window.rumblox.frames);
     await page.screenshot({path: path.join(out, 'web_landscape.png')});
     assert(f1 - f0 <= 1, `the game drew ${f1 - f0} frames while sideways`);
+    // A desktop window is often wider than tall: with a mouse, no turn screen.
+    await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: false});
+    const desktop = await page.evaluate(() => getComputedStyle(document.getElementById('turn-phone')).display);
+    await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+    assert(desktop === 'none', `turn screen display with a mouse: ${desktop}`);
     await page.setViewportSize(VIEWPORT);
     await waitFrames(3);
     const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('turn-phone')).display);
