@@ -26,13 +26,13 @@ async function fill() {
   // A build published between this worker's download and this page fetch would leave a newer
   // page over this build's files: install nothing then, and the next visit brings the newer
   // worker.
-  const page = await fetch(new Request(PAGE, {cache: 'no-cache'}));
-  if (!page.ok) throw new Error(`the page answered ${page.status}`);
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await page.clone().arrayBuffer()));
+  const fetched = await fetch(new Request(PAGE, {cache: 'no-cache'}));
+  if (!fetched.ok) throw new Error(`the page answered ${fetched.status}`);
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await fetched.clone().arrayBuffer()));
   const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
   if (!hex.startsWith(BUILD.page)) throw new Error('the page belongs to another build');
   const cache = await caches.open(CACHE);
-  await cache.put(PAGE, page);
+  await cache.put(PAGE, fetched);
   // The hashed files usually come straight from the HTTP cache.
   await cache.addAll(BUILD.files.filter((f) => new URL(f, SCOPE).href !== PAGE)
                          .map((f) => new Request(new URL(f, SCOPE), {cache: 'no-cache'})));
