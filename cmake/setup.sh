@@ -16,7 +16,8 @@ RUMBLOX_PACKAGES_NATIVE=(
 # The web build on top of the native tools (the page is served by node).
 RUMBLOX_PACKAGES_WEB=(emscripten)
 # Only the whole test run needs these: desktop screenshots, the browser, the format check.
-RUMBLOX_PACKAGES_TEST=(xvfb xauth chromium clang-format)
+# The fuzz stage: clang 14 with libFuzzer and the sanitizer runtimes.
+RUMBLOX_PACKAGES_TEST=(xvfb xauth chromium clang-format clang-14 libclang-rt-14-dev)
 RUMBLOX_PACKAGES=("${RUMBLOX_PACKAGES_NATIVE[@]}" "${RUMBLOX_PACKAGES_WEB[@]}" "${RUMBLOX_PACKAGES_TEST[@]}")
 
 # rumblox_install_packages [PACKAGE...]: installs the missing ones (default: every package).

@@ -134,6 +134,17 @@ try {
     await page.waitForFunction((n) => window.rumblox.frames >= n + 10, f0, { timeout: 60000 });
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });
+
+  await check('the page address is no control channel: its options are ignored', async () => {
+    logs.length = 0;
+    await page.goto(`${url}?script=1:down:200,200;3:up:200,200&dev-shortcuts=1&store-host=https://elsewhere.example`);
+    await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 30, null, { timeout: 180000 });
+    const pointer = await page.evaluate(() => ({ ...window.rumblox.pointer }));
+    assert(logs.some((l) => l.includes('this page takes no options from its address; ignored')),
+           'no log line about the ignored address options');
+    assert(pointer.presses === 0, `the address played ${pointer.presses} presses`);
+    assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
+  });
 } finally {
   await browser.close();
   server.close();

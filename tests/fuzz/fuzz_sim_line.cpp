@@ -1,0 +1,14 @@
+// One line of a ./sim script, as the runner reads it (a launch runs the game for its frames).
+#include <sstream>
+
+#include "app/sim/ScenarioRunner.h"
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Quiet();
+    std::ostringstream out;
+    ScenarioRunner runner(out, "");
+    std::istringstream in{std::string(fuzz::Text(data, size))};
+    runner.Run(in);
+    return 0;
+}
