@@ -98,17 +98,15 @@ void Renderer::Render(int width, int height) {
     }
     ui_.Draw(camera, width, height);
     lastFrame_ = glCalls;
-    if (statsEvery_ > 0) {
-        if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {
-            reportedStart_ = true;
-            char line[120];
-            std::snprintf(line, sizeof line,
-                          "Frame stats: first \"GamePlay\" frame drawn %.0f ms after the start",
-                          SecondsSinceStart() * 1000.0);
-            Debug::Log(line);
-        }
-        ReportStats(ThreadSeconds() - started);
+    // One line per run, also without --stats: how long a player waited for the board.
+    if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {
+        reportedStart_ = true;
+        char line[120];
+        std::snprintf(line, sizeof line, "Renderer: first \"GamePlay\" frame drawn %.0f ms after the start",
+                      SecondsSinceStart() * 1000.0);
+        Debug::Log(line);
     }
+    if (statsEvery_ > 0) ReportStats(ThreadSeconds() - started);
 }
 
 void Renderer::ReportStats(double renderSeconds) {
