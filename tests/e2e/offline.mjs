@@ -170,6 +170,11 @@ try {
     assert(/max-age=31536000/.test(res.cc) && /immutable/.test(res.cc), `script Cache-Control ${res.cc}`);
     const pageCc = await page.evaluate(async () => (await fetch('./', {cache: 'no-store'})).headers.get('cache-control'));
     assert(pageCc === 'no-cache', `page Cache-Control ${pageCc}`);
+    // The worker filled its cache from the HTTP cache: no hashed file crossed the wire twice.
+    const counts = {};
+    for (const r of wire) counts[r.path] = (counts[r.path] || 0) + 1;
+    const twice = Object.entries(counts).filter(([p, n]) => /\.[0-9a-f]{10}\./.test(p) && n > 1);
+    assert(twice.length === 0, `fetched again: ${JSON.stringify(twice)}`);
     timings.firstVisitBytes = wire.filter((r) => r.path !== `/${RC}`).reduce((n, r) => n + r.bytes, 0);
     timings.firstVisitEncodings = [...new Set(wire.map((r) => r.encoding || 'identity'))].join(', ');
   });

@@ -33,9 +33,9 @@ async function fill() {
   if (!hex.startsWith(BUILD.page)) throw new Error('the page belongs to another build');
   const cache = await caches.open(CACHE);
   await cache.put(PAGE, fetched);
-  // The hashed files usually come straight from the HTTP cache.
-  await cache.addAll(BUILD.files.filter((f) => new URL(f, SCOPE).href !== PAGE)
-                         .map((f) => new Request(new URL(f, SCOPE), {cache: 'no-cache'})));
+  // The other names carry their content's hash: the copies the page just loaded, kept by the
+  // HTTP cache as immutable, are the right ones and cost no request.
+  await cache.addAll(BUILD.files.filter((f) => new URL(f, SCOPE).href !== PAGE).map((f) => new URL(f, SCOPE).href));
   await self.skipWaiting();
 }
 
