@@ -108,8 +108,8 @@ TEST_F(OutboxTest, A500AndAClosedPortLoseNothingAndA2xxTakesEachEventOnce) {
     EXPECT_EQ(log.Count("the collector took none of 3 events (HTTP 500)"), 1);
     EXPECT_EQ(log.Count("(HTTP 503); they stay queued, next try in 4 s"), 1);
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"e0", "e1", "e2"}));
-    Frames(5);
-    EXPECT_EQ(EventPipeline::Outbox().Size(), 0);
+    // The collector has the lines before its 2xx reaches us: wait for the answer, not for frames.
+    EXPECT_TRUE(RunUntil([&] { return EventPipeline::Outbox().Size() == 0; }));
     // Each line is numbered, in the order queued.
     {
         std::lock_guard<std::mutex> lock(c.mutex);
@@ -168,8 +168,7 @@ TEST_F(OutboxTest, AKillBetweenQueueingAndDeliveryLosesNothing) {
     auto previous = PlayerPrefs::SetStore(std::move(store));
     EXPECT_EQ(EventPipeline::Outbox().Size(), 5);
     UseCollector(c.server.Url("/events"));
-    ASSERT_TRUE(RunUntil([&] { return c.Taken() == 5; }));
-    Frames(10);
+    ASSERT_TRUE(RunUntil([&] { return c.Taken() == 5 && EventPipeline::Outbox().Size() == 0; }));
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"before-kill-0", "before-kill-1", "before-kill-2",
                                                    "before-kill-3", "before-kill-4"}));
     EXPECT_EQ(EventPipeline::Outbox().Size(), 0);
