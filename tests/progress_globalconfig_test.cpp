@@ -224,7 +224,8 @@ TEST_F(GlobalConfigTest, ImpossibleStoredValuesAreRepairedOnceWhereRead) {
         PrefValue read;
         const char* line;  // "" when the value is fine and nothing is logged
     } cases[] = {
-        {"lv", int32_t{2147483647}, int32_t{1000000}, "stored level 2147483647 outside 0..1000000; repaired to 1000000"},
+        {"lv", int32_t{2147483647}, int32_t{1000000},
+         "stored level 2147483647 outside 0..1000000; repaired to 1000000"},
         {"lv", int32_t{-3}, int32_t{0}, "stored level -3 outside"},
         {"lv", int32_t{1000000}, int32_t{1000000}, ""},
         {"coin", nan, 0.0f, "stored balance nan repaired to 0"},
@@ -351,7 +352,7 @@ TEST_F(GlobalConfigTest, ABadSavedBoardRecordIsSkippedAloneAndTheRestComesBack) 
     const std::string char7 = R"({"type":"CHARACTER","lv":3,"posIndex":7})";
     struct Case {
         std::string text;
-        std::vector<BObjData> back;  // the board that comes back
+        std::vector<BObjData> back;      // the board that comes back
         std::vector<std::string> lines;  // one fragment per log line, in order
         bool backedUp;
     } cases[] = {
@@ -363,18 +364,25 @@ TEST_F(GlobalConfigTest, ABadSavedBoardRecordIsSkippedAloneAndTheRestComesBack) 
          {{"DINOSAUR", 2, 5}, {"CHARACTER", 3, 7}},
          {"liAOData[1] {\"type\":\"CHARACTER\",\"lv\":1,\"posIndex\":5}: slot 5 already holds a unit"},
          false},
-        {R"({"liAOData":[{"type":"DINOSAUR","lv":"2","posIndex":5},)" + char7 + R"(,{"lv":1,"posIndex":-1}]})",
+        {R"({"liAOData":[{"type":"DINOSAUR","lv":"2","posIndex":5},)" + char7 +
+             R"(,{"lv":1,"posIndex":-1}]})",
          {{"CHARACTER", 3, 7}},
-         {"liAOData[0] {\"type\":\"DINOSAUR\",\"lv\":\"2\",\"posIndex\":5}: lv: expected an integer, found a text",
+         {"liAOData[0] {\"type\":\"DINOSAUR\",\"lv\":\"2\",\"posIndex\":5}: lv: expected an integer, found a "
+          "text",
           "liAOData[2] {\"lv\":1,\"posIndex\":-1}: posIndex: slot -1 outside 0..14"},
          false},
         // One damaged byte: the text no longer parses, but only its record is lost.
-        {R"({"liAOData":[)" + dino5 + R"(,{"type":"CHARACTER","lv":1,"posIndex":8)" + "\x01" + "}," + char7 + "]}",
+        {R"({"liAOData":[)" + dino5 + R"(,{"type":"CHARACTER","lv":1,"posIndex":8)" + "\x01" + "}," + char7 +
+             "]}",
          {{"DINOSAUR", 2, 5}, {"CHARACTER", 3, 7}},
-         {"unreadable (parse error at line 1, column 93", "kept under \"AllyData_backup\", units recovered: 2",
+         {"unreadable (parse error at line 1, column 93",
+          "kept under \"AllyData_backup\", units recovered: 2",
           "liAOData[1] {\"type\":\"CHARACTER\",\"lv\":1,\"posIndex\":8\\x01}: parse error"},
          true},
-        {R"({"liAOData":[)" + dino5 + ",{", {{"DINOSAUR", 2, 5}}, {"units recovered: 1", "liAOData[1] {: unterminated record"}, true},
+        {R"({"liAOData":[)" + dino5 + ",{",
+         {{"DINOSAUR", 2, 5}},
+         {"units recovered: 1", "liAOData[1] {: unterminated record"},
+         true},
         {"[]", {}, {"unreadable (expected an object, found an array)"}, true},
         {R"({"liAOData":5})", {}, {"liAOData: expected an array, found an integer"}, true},
         {std::string(70 * 1024, ' '), {}, {"71680 bytes, over the cap of 65536"}, true},
@@ -401,9 +409,11 @@ TEST_F(GlobalConfigTest, ABadSavedBoardRecordIsSkippedAloneAndTheRestComesBack) 
         }
         size_t unreadable = c.backedUp ? 1 : 0, records = 0;
         for (const auto& fragment : c.lines) records += fragment.find("liAOData[") != std::string::npos;
-        EXPECT_EQ(log.lines.size(), unreadable + records) << "once per bad text, one line per bad record\n" << all;
+        EXPECT_EQ(log.lines.size(), unreadable + records) << "once per bad text, one line per bad record\n"
+                                                          << all;
         EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data), c.text) << "reading never rewrites it";
-        EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data_backup, "<none>"), c.backedUp ? c.text : "<none>");
+        EXPECT_EQ(PlayerPrefs::GetString(GameDefine::ally_data_backup, "<none>"),
+                  c.backedUp ? c.text : "<none>");
     }
 }
 

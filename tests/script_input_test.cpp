@@ -10,11 +10,12 @@
 TEST(ScriptedInput, ParsesStepsIntoPointerEventsInFrameOrder) {
     std::vector<ScriptedInput::Step> steps;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("40:tap:270,1060;;10:drag:0,0,30,60,3;5:move:1.5,2", steps, error)) << error;
+    ASSERT_TRUE(ScriptedInput::Parse("40:tap:270,1060;;10:drag:0,0,30,60,3;5:move:1.5,2", steps, error))
+        << error;
     using T = Input::EventType;
     const std::vector<std::tuple<long, T, float, float>> want = {
-        {5, T::Move, 1.5f, 2}, {10, T::Down, 0, 0},    {11, T::Move, 10, 20},    {12, T::Move, 20, 40},
-        {13, T::Move, 30, 60}, {14, T::Up, 30, 60},    {40, T::Down, 270, 1060}, {42, T::Up, 270, 1060},
+        {5, T::Move, 1.5f, 2}, {10, T::Down, 0, 0}, {11, T::Move, 10, 20},    {12, T::Move, 20, 40},
+        {13, T::Move, 30, 60}, {14, T::Up, 30, 60}, {40, T::Down, 270, 1060}, {42, T::Up, 270, 1060},
     };
     ASSERT_EQ(steps.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -39,16 +40,16 @@ TEST(ScriptedInput, RefusesNumbersAndCountsOutsideTheirBounds) {
         {"99999999999999999999:tap:1,1", "frame 0..10000000"},
         {"10000001:tap:1,1", "frame 0..10000000"},
         {"-1:tap:1,1", "frame 0..10000000"},
-        {"0:drag:0,0,1,1,3e8", "coordinates within"},
+        {"0:drag:0,0,1,1,3e8", "every number finite and within +-100000"},
         {"0:drag:0,0,1,1,5000", "N 1..1000"},
-        {"0:drag:0,0,1,1,inf", "coordinates within"},
-        {"0:drag:0,0,1,1,nan", "coordinates within"},
+        {"0:drag:0,0,1,1,inf", "every number finite and within +-100000"},
+        {"0:drag:0,0,1,1,nan", "every number finite and within +-100000"},
         {"0:drag:0,0,1,1,2.5", "N 1..1000"},
         {"0:drag:0,0,1,1,0", "N 1..1000"},
-        {"0:tap:1e30,1", "coordinates within"},
+        {"0:tap:1e30,1", "every number finite and within +-100000"},
         {"0:tap:1,2,3", "down|move|up|tap"},
         {"0:jump:1,2", "down|move|up|tap"},
-        {"0:tap:1,2,3,4,5,6,7", "coordinates within"},
+        {"0:tap:1,2,3,4,5,6,7", "every number finite and within +-100000"},
         {"x:tap:1,1", "F:action:numbers"},
         {many, "at most 100000 pointer events"},
         {std::string((1 << 20) + 1, ';'), "more than 1048576"},

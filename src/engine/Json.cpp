@@ -119,7 +119,8 @@ std::optional<Value> Parse(std::string_view text, std::string& error) {
     Builder builder;
     bool ok = false;
     try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true);
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                       nlohmann::json::input_format_t::json, true);
     } catch (const std::exception& e) {
         builder.error = WithoutExceptionTag(e.what());
     }

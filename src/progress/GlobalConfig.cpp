@@ -11,8 +11,8 @@
 #include "progress/Economy.h"
 #include "progress/GameDefine.h"
 #include "progress/Util.h"
-#include "records/SavedBoard.h"
 #include "records/RemoteConfig.h"
+#include "records/SavedBoard.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ float GlobalConfig::GetPrice(const char* key) {
     if (std::isfinite(stored) && stored >= 0) return stored;
     // A negative price would pay the player for buying; none at all would never catch up.
     const float safe = stored > 0 ? Economy::kCoinCap : kDefaultPrice;
-    Debug::LogError("GlobalConfig: stored price \"" + std::string(key) + "\" " + Shown(stored) + " repaired to " +
-                    Shown(safe));
+    Debug::LogError("GlobalConfig: stored price \"" + std::string(key) + "\" " + Shown(stored) +
+                    " repaired to " + Shown(safe));
     PlayerPrefs::SetFloat(key, safe);
     return safe;
 }
@@ -160,8 +160,8 @@ std::optional<AllyData> GlobalConfig::LoadAllyData() {
         for (size_t i = 0; i < reading.skipped.size() && i < kMaxLines; ++i)
             Debug::LogError("GlobalConfig: saved board record " + reading.skipped[i] + "; skipped");
         if (reading.skipped.size() > kMaxLines)
-            Debug::LogError("GlobalConfig: saved board: " + std::to_string(reading.skipped.size() - kMaxLines) +
-                            " more records skipped");
+            Debug::LogError("GlobalConfig: saved board: " +
+                            std::to_string(reading.skipped.size() - kMaxLines) + " more records skipped");
     }
     if (reading.board.liAOData.empty() && reading.unreadable) return std::nullopt;
     return std::move(reading.board);

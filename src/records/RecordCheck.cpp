@@ -6,7 +6,8 @@ namespace RecordCheck {
 
 bool Unit(const BObjData& u, std::string& reason) {
     if (u.posIndex < 0 || u.posIndex >= kSlotCount) {
-        reason = "posIndex: slot " + std::to_string(u.posIndex) + " outside 0.." + std::to_string(kSlotCount - 1);
+        reason =
+            "posIndex: slot " + std::to_string(u.posIndex) + " outside 0.." + std::to_string(kSlotCount - 1);
         return false;
     }
     if (u.lv < 1 || u.lv > kMaxUnitLv) {

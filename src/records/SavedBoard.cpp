@@ -50,7 +50,8 @@ void Take(Reading& out, std::bitset<kSlotCount>& taken, size_t index, const Reco
     } else if (!RecordCheck::Unit(unit, reason)) {
         out.skipped.push_back(name + shown + ": " + reason);
     } else if (taken.test(static_cast<size_t>(unit.posIndex))) {
-        out.skipped.push_back(name + shown + ": slot " + std::to_string(unit.posIndex) + " already holds a unit");
+        out.skipped.push_back(name + shown + ": slot " + std::to_string(unit.posIndex) +
+                              " already holds a unit");
     } else {
         taken.set(static_cast<size_t>(unit.posIndex));
         out.board.liAOData.push_back(std::move(unit));

@@ -46,8 +46,8 @@ static void dump_table(sqlite3* db) {
     static step_fn real_step;
     if (!real_step) real_step = (step_fn)dlsym(RTLD_NEXT, "sqlite3_step");
     sqlite3_stmt* stmt = NULL;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), hex(value) FROM prefs ORDER BY key", -1, &stmt,
-                           NULL) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), hex(value) FROM prefs ORDER BY key", -1,
+                           &stmt, NULL) != SQLITE_OK)
         return;
     while (real_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < 4; ++c) {

@@ -50,7 +50,8 @@ bool ClockKey(const std::string& key) {
     return key == "_notifications" || key.rfind("evt_", 0) == 0;
 }
 
-std::string Row(const std::string& key, const std::string& kind, const std::string& type, const std::string& hex) {
+std::string Row(const std::string& key, const std::string& kind, const std::string& type,
+                const std::string& hex) {
     return ClockKey(key) ? kind + " " + type : kind + " " + type + " " + hex;
 }
 
@@ -105,10 +106,10 @@ void SeedFolder(const Options& o, const std::string& dir) {
     sqlite3_close(db);
 }
 
-Run Spawn(const Options& o, const std::string& dir, const std::string& log, long killAt, bool dump, int frames,
-          bool script) {
+Run Spawn(const Options& o, const std::string& dir, const std::string& log, long killAt, bool dump,
+          int frames, bool script) {
     if (script) SeedFolder(o, dir);
-    std::vector<std::string> args = {o.game, "--headless", "--mute", "--frames", std::to_string(frames),
+    std::vector<std::string> args = {o.game,       "--headless", "--mute", "--frames", std::to_string(frames),
                                      "--data-dir", dir};
     if (script) {
         args.push_back("--script");
@@ -203,8 +204,8 @@ Found ReadStore(const std::string& dir) {
     sqlite3_finalize(stmt);
     stmt = nullptr;
     // A kill before the table was made leaves a store with nothing in it.
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), hex(value) FROM prefs ORDER BY key", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), hex(value) FROM prefs ORDER BY key", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             auto text = [&](int c) {
                 const unsigned char* t = sqlite3_column_text(stmt, c);
@@ -224,7 +225,8 @@ int Units(const State& s) {
     if (it == s.end()) return 0;
     const std::string hex = it->second.substr(it->second.rfind(' ') + 1);
     std::string text;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     int n = 0;
     for (size_t at = text.find("posIndex"); at != std::string::npos; at = text.find("posIndex", at + 1)) ++n;
     return n;
@@ -232,7 +234,8 @@ int Units(const State& s) {
 
 struct Tally {
     std::mutex m;
-    int kills = 0, notPrefix = 0, integrity = 0, unopened = 0, unitsLost = 0, relaunched = 0, relaunchFailed = 0;
+    int kills = 0, notPrefix = 0, integrity = 0, unopened = 0, unitsLost = 0, relaunched = 0,
+        relaunchFailed = 0;
     int notKilled = 0, lossyKills = 0;
     std::vector<std::string> problems;
     void Problem(const std::string& p) {
@@ -268,8 +271,8 @@ void Check(const std::string& what, const std::string& dir, long finished, const
         const int lost = k < ref.size() ? std::max(0, army[k] - Units(f.state)) : 0;
         if (lost > 0) ++t.lossyKills;
         t.unitsLost += lost;
-        t.Problem(what + ": the store is not the state after commit " + std::to_string(finished) + " or the next (" +
-                  std::to_string(lost) + " units lost)");
+        t.Problem(what + ": the store is not the state after commit " + std::to_string(finished) +
+                  " or the next (" + std::to_string(lost) + " units lost)");
     }
 }
 
@@ -279,21 +282,30 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--game") o.game = v;
-        else if (k == "--probe") o.probe = v;
-        else if (k == "--json") o.json = v;
-        else if (k == "--work") o.work = v;
-        else if (k == "--random") o.randomKills = std::atoi(v.c_str());
-        else if (k == "--jobs") o.jobs = std::max(1, std::atoi(v.c_str()));
-        else if (k == "--levels") o.levels = std::max(1, std::atoi(v.c_str()));
-        else if (k == "--seed") o.seed = static_cast<unsigned>(std::atoi(v.c_str()));
+        if (k == "--game")
+            o.game = v;
+        else if (k == "--probe")
+            o.probe = v;
+        else if (k == "--json")
+            o.json = v;
+        else if (k == "--work")
+            o.work = v;
+        else if (k == "--random")
+            o.randomKills = std::atoi(v.c_str());
+        else if (k == "--jobs")
+            o.jobs = std::max(1, std::atoi(v.c_str()));
+        else if (k == "--levels")
+            o.levels = std::max(1, std::atoi(v.c_str()));
+        else if (k == "--seed")
+            o.seed = static_cast<unsigned>(std::atoi(v.c_str()));
         else if (k == "--seed-int" && v.find('=') != std::string::npos)
             o.seedInts.emplace_back(v.substr(0, v.find('=')), std::atoi(v.substr(v.find('=') + 1).c_str()));
     }
     if (o.game.empty() || o.probe.empty()) {
-        std::fprintf(stderr,
-                     "usage: rumblox_crash --game BIN --probe SO [--random N] [--jobs J] [--levels L] [--seed S]\n"
-                     "                     [--seed-int KEY=N]... [--work DIR] [--json FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: rumblox_crash --game BIN --probe SO [--random N] [--jobs J] [--levels L] [--seed S]\n"
+            "                     [--seed-int KEY=N]... [--work DIR] [--json FILE]\n");
         return 2;
     }
     std::error_code ec;
@@ -305,7 +317,8 @@ int main(int argc, char** argv) {
     const std::string refDir = o.work + "/ref", refLog = o.work + "/ref.log";
     Run ref = Spawn(o, refDir, refLog, -1, true, frames, true);
     const int refExit = Wait(ref.pid);
-    const double refSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ref.started).count();
+    const double refSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - ref.started).count();
     std::vector<State> states = ReadStates(refLog);
     SeedFolder(o, o.work + "/seeded");
     states[0] = ReadStore(o.work + "/seeded").state;  // what a kill before the first commit leaves
@@ -313,8 +326,8 @@ int main(int argc, char** argv) {
     Run again = Spawn(o, o.work + "/again", o.work + "/again.log", -1, false, frames, true);
     Wait(again.pid);
     const long againCommits = CountCommits(o.work + "/again.log");
-    std::printf("crash: reference session of %ld commits in %.2f s (exit %d); again: %ld commits\n", commits, refSeconds,
-                refExit, againCommits);
+    std::printf("crash: reference session of %ld commits in %.2f s (exit %d); again: %ld commits\n", commits,
+                refSeconds, refExit, againCommits);
 
     // A commit never takes more than one unit off the saved board (a merge makes two one): a
     // board written while it was being laid out, unit by unit, would show here, since a kill
@@ -325,8 +338,8 @@ int main(int argc, char** argv) {
         if (drop > 1) {
             ++shrinks;
             shrunkUnits += drop - 1;
-            std::printf("crash: commit %zu takes the saved board from %d units to %d\n", k, Units(states[k - 1]),
-                        Units(states[k]));
+            std::printf("crash: commit %zu takes the saved board from %d units to %d\n", k,
+                        Units(states[k - 1]), Units(states[k]));
         }
     }
 
@@ -348,7 +361,8 @@ int main(int argc, char** argv) {
     const int total = static_cast<int>(commits) + o.randomKills;
     std::mt19937 rng(o.seed);
     std::vector<double> delays;
-    for (int i = 0; i < o.randomKills; ++i) delays.push_back(std::uniform_real_distribution<double>(0, refSeconds)(rng));
+    for (int i = 0; i < o.randomKills; ++i)
+        delays.push_back(std::uniform_real_distribution<double>(0, refSeconds)(rng));
 
     auto worker = [&] {
         for (int i = next++; i < total; i = next++) {
@@ -382,7 +396,8 @@ int main(int argc, char** argv) {
                 ++t.relaunched;
                 if (rc != 0) {
                     ++t.relaunchFailed;
-                    t.Problem(what + ": the game did not start again on the folder (exit " + std::to_string(rc) + ")");
+                    t.Problem(what + ": the game did not start again on the folder (exit " +
+                              std::to_string(rc) + ")");
                 }
             }
             fs::remove_all(dir, ec);
@@ -394,21 +409,23 @@ int main(int argc, char** argv) {
     for (int j = 0; j < o.jobs; ++j) pool.emplace_back(worker);
     for (auto& th : pool) th.join();
 
-    const bool ok = refExit == 0 && commits > 0 && againCommits == commits && shrinks == 0 && t.notPrefix == 0 &&
-                    t.unitsLost == 0 &&
-                    t.integrity == 0 &&
-                    t.unopened == 0 && t.notKilled == 0 && t.relaunchFailed == 0;
+    const bool ok = refExit == 0 && commits > 0 && againCommits == commits && shrinks == 0 &&
+                    t.notPrefix == 0 && t.unitsLost == 0 && t.integrity == 0 && t.unopened == 0 &&
+                    t.notKilled == 0 && t.relaunchFailed == 0;
     for (const auto& p : t.problems) std::printf("crash: %s\n", p.c_str());
     std::printf(
-        "crash: %d kills (%ld after each commit, %d at random moments): %d not a commit prefix, %d kills lost %d units, "
-        "%d integrity failures, %d stores that would not open, %d of %d relaunches failed; %d commits shrink the "
+        "crash: %d kills (%ld after each commit, %d at random moments): %d not a commit prefix, %d kills "
+        "lost %d units, "
+        "%d integrity failures, %d stores that would not open, %d of %d relaunches failed; %d commits shrink "
+        "the "
         "saved board (%d units)\n",
-        t.kills, commits, o.randomKills, t.notPrefix, t.lossyKills, t.unitsLost, t.integrity, t.unopened, t.relaunchFailed,
-        t.relaunched, shrinks, shrunkUnits);
+        t.kills, commits, o.randomKills, t.notPrefix, t.lossyKills, t.unitsLost, t.integrity, t.unopened,
+        t.relaunchFailed, t.relaunched, shrinks, shrunkUnits);
     if (!o.json.empty()) {
         std::ofstream j(o.json);
         j << "{\"ok\":" << (ok ? "true" : "false") << ",\"commits\":" << commits << ",\"kills\":" << t.kills
-          << ",\"randomKills\":" << o.randomKills << ",\"notPrefix\":" << t.notPrefix << ",\"lossyKills\":" << t.lossyKills << ",\"unitsLost\":" << t.unitsLost
+          << ",\"randomKills\":" << o.randomKills << ",\"notPrefix\":" << t.notPrefix
+          << ",\"lossyKills\":" << t.lossyKills << ",\"unitsLost\":" << t.unitsLost
           << ",\"integrityFailures\":" << t.integrity << ",\"unopened\":" << t.unopened
           << ",\"relaunches\":" << t.relaunched << ",\"relaunchFailures\":" << t.relaunchFailed
           << ",\"boardShrinks\":" << shrinks << ",\"shrunkUnits\":" << shrunkUnits

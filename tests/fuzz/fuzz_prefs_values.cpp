@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string_view item = rest.substr(0, end);
         if (!item.empty()) {
             const std::string key = kKeys[static_cast<unsigned char>(item[0]) % 6];
-            items->items[key == "rumblox~commit" ? key : TextItemPrefsStore::keyPrefix + key] = std::string(item.substr(1));
+            items->items[key == "rumblox~commit" ? key : TextItemPrefsStore::keyPrefix + key] =
+                std::string(item.substr(1));
         }
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
@@ -48,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t lv = config->GetLv();
     const float coin = config->GetCoin();
     const float dino = config->GetDinoPrice(), character = config->GetCharPrice();
-    if (lv < 0 || lv > GlobalConfig::kMaxStoredLv || !std::isfinite(coin) || coin < 0 || !std::isfinite(dino) ||
-        dino < 0 || !std::isfinite(character) || character < 0)
+    if (lv < 0 || lv > GlobalConfig::kMaxStoredLv || !std::isfinite(coin) || coin < 0 ||
+        !std::isfinite(dino) || dino < 0 || !std::isfinite(character) || character < 0)
         std::abort();
     config->IncreaseLv();
     config->UpdateCoin(-dino);

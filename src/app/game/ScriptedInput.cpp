@@ -36,7 +36,8 @@ bool Numbers(const std::string& text, std::vector<float>& out) {
 bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::string& error) {
     out.clear();
     if (text.size() > kMaxTextBytes) {
-        error = "the script is " + std::to_string(text.size()) + " bytes, more than " + std::to_string(kMaxTextBytes);
+        error = "the script is " + std::to_string(text.size()) + " bytes, more than " +
+                std::to_string(kMaxTextBytes);
         return false;
     }
     std::stringstream ss(text);
@@ -49,10 +50,11 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::
         char* end = nullptr;
         errno = 0;
         long frame = a == std::string::npos ? -1 : std::strtol(entry.c_str(), &end, 10);
-        if (b == std::string::npos || end != entry.c_str() + a || errno != 0 || frame < 0 || frame > kMaxFrame ||
-            !Numbers(entry.substr(b + 1), n)) {
-            error = shown + " (F:action:numbers, frame 0.." + std::to_string(kMaxFrame) + ", coordinates within " +
-                    std::to_string(static_cast<int>(kMaxCoordinate)) + ")";
+        if (b == std::string::npos || end != entry.c_str() + a || errno != 0 || frame < 0 ||
+            frame > kMaxFrame || !Numbers(entry.substr(b + 1), n)) {
+            error = shown + " (F:action:numbers, frame 0.." + std::to_string(kMaxFrame) +
+                    ", every number finite and within +-" + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                    ")";
             return false;
         }
         const std::string action = entry.substr(a + 1, b - a - 1);
@@ -61,8 +63,8 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::
         const bool drag = action == "drag" && n.size() == 5 && n[4] >= 1 && n[4] <= kMaxDragMoves &&
                           std::trunc(n[4]) == n[4];
         if (!one && !tap && !drag) {
-            error = shown + " (down|move|up|tap:X,Y or drag:X0,Y0,X1,Y1,N with N 1.." + std::to_string(kMaxDragMoves) +
-                    ")";
+            error = shown + " (down|move|up|tap:X,Y or drag:X0,Y0,X1,Y1,N with N 1.." +
+                    std::to_string(kMaxDragMoves) + ")";
             return false;
         }
         const size_t events = one ? 1 : tap ? 2 : static_cast<size_t>(n[4]) + 2;
@@ -72,7 +74,11 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::
         }
         using T = Input::EventType;
         if (one) {
-            out.push_back({frame, action == "down" ? T::Down : action == "move" ? T::Move : T::Up, n[0], n[1]});
+            out.push_back({frame,
+                           action == "down"   ? T::Down
+                           : action == "move" ? T::Move
+                                              : T::Up,
+                           n[0], n[1]});
         } else if (tap) {
             out.push_back({frame, T::Down, n[0], n[1]});
             out.push_back({frame + 2, T::Up, n[0], n[1]});

@@ -57,7 +57,8 @@ std::optional<PrefValue> TextItemPrefsStore::Read(const std::string& key) {
         text = items_->Get(keyPrefix + key);
     if (!text) return std::nullopt;
     if (auto value = Decode(*text)) return value;
-    Debug::LogWarning("Prefs: key \"" + key + "\" in localStorage holds a value of unknown form; reading it as absent");
+    Debug::LogWarning("Prefs: key \"" + key +
+                      "\" in localStorage holds a value of unknown form; reading it as absent");
     return std::nullopt;
 }
 
@@ -89,7 +90,8 @@ void TextItemPrefsStore::EndCommit(bool keep) {
     if (pending.size() > 1) {
         // The journal: {"key": "i:42", "gone": null, ...} in one item.
         nlohmann::json journal = nlohmann::json::object();
-        for (const auto& [key, text] : pending) journal[key] = text ? nlohmann::json(*text) : nlohmann::json();
+        for (const auto& [key, text] : pending)
+            journal[key] = text ? nlohmann::json(*text) : nlohmann::json();
         items_->Set(journalKey, journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     for (const auto& [key, text] : pending) Apply(key, text);
@@ -104,11 +106,14 @@ void TextItemPrefsStore::ReplayJournal() {
         // Flat by construction: one level of members, each a text or null.
         nlohmann::json journal = nlohmann::json::parse(*text, nullptr, false);
         ok = journal.is_object();
-        for (auto it = journal.begin(); ok && it != journal.end(); ++it) ok = it->is_string() || it->is_null();
+        for (auto it = journal.begin(); ok && it != journal.end(); ++it)
+            ok = it->is_string() || it->is_null();
         if (ok) {
             for (auto it = journal.begin(); it != journal.end(); ++it)
-                Apply(it.key(), it->is_string() ? std::optional<std::string>(it->get<std::string>()) : std::nullopt);
-            Debug::Log("Prefs: finished a change that was cut off (" + std::to_string(journal.size()) + " values)");
+                Apply(it.key(),
+                      it->is_string() ? std::optional<std::string>(it->get<std::string>()) : std::nullopt);
+            Debug::Log("Prefs: finished a change that was cut off (" + std::to_string(journal.size()) +
+                       " values)");
         }
     }
     if (!ok) Debug::LogWarning("Prefs: the commit journal in localStorage is unreadable; dropped it");
