@@ -1,7 +1,8 @@
 // Start times of the published web build in headless Chromium: the first start online (an
 // empty browser, over a network shaped like a phone's) and the second start offline (from the
-// service worker's cache), each from the start of the navigation to the game's first frame;
-// and the bytes of the first visit on the wire.
+// service worker's cache), each to the game's first frame (the loading screen) and to its first
+// "GamePlay" frame (the board, from the game's own log line); and the bytes of the first visit
+// on the wire.
 //   node bench/web_start.mjs [--site build/web/site] [--runs 3] [--network none|4g|3g]
 import fs from 'node:fs';
 
@@ -50,8 +51,18 @@ async function once(i) {
       };
       requestAnimationFrame(poll);
     });
-    const firstFrame = () =>
-        page.waitForFunction(() => window.firstFrameMs, null, {timeout: 300000}).then((h) => h.jsonValue());
+    // The game's own line once the board's scene draws its first frame.
+    let boardMs = null;
+    page.on('console', (m) => {
+      const hit = m.text().match(/first "GamePlay" frame drawn (\d+) ms/);
+      if (hit) boardMs = Number(hit[1]);
+    });
+    const firstFrame = async () => {
+      boardMs = null;
+      const first = await page.waitForFunction(() => window.firstFrameMs, null, {timeout: 300000}).then((h) => h.jsonValue());
+      for (const until = Date.now() + 120000; boardMs === null && Date.now() < until;) await page.waitForTimeout(50);
+      return {first, board: boardMs};
+    };
     const cdp = await browser.newCDPSession(page);
     await cdp.send('Network.enable');
     if (NETWORKS[network]) await cdp.send('Network.emulateNetworkConditions', {offline: false, ...NETWORKS[network]});
@@ -65,7 +76,8 @@ async function once(i) {
     await browser.setOffline(true);
     await page.reload();
     const offline = await firstFrame();
-    console.log(`run ${i + 1}/${runs}: online ${Math.round(online)} ms, offline ${Math.round(offline)} ms, ` +
+    console.log(`run ${i + 1}/${runs}: first frame online ${Math.round(online.first)} ms, offline ` +
+                `${Math.round(offline.first)} ms; board online ${online.board} ms, offline ${offline.board} ms; ` +
                 `${bytes} bytes`);
     return {online, offline, bytes};
   } finally {
@@ -77,6 +89,7 @@ async function once(i) {
 
 const results = [];
 for (let i = 0; i < runs; ++i) results.push(await once(i));
-console.log(`network ${network}: first start online ${Math.round(median(results.map((r) => r.online)))} ms, ` +
-            `second start offline ${Math.round(median(results.map((r) => r.offline)))} ms (medians of ${runs}); ` +
-            `first visit ${median(results.map((r) => r.bytes))} bytes on the wire`);
+const m = (f) => Math.round(median(results.map(f)));
+console.log(`network ${network}, medians of ${runs}: first frame online ${m((r) => r.online.first)} ms, ` +
+            `offline ${m((r) => r.offline.first)} ms; first "GamePlay" frame online ${m((r) => r.online.board)} ms, ` +
+            `offline ${m((r) => r.offline.board)} ms; first visit ${m((r) => r.bytes)} bytes on the wire`);
