@@ -146,7 +146,8 @@ Actions (members other than those listed are errors):
       "aim": "unit" (default) ends where the lifted unit is seen over the target slot, as a
       player aims; "finger" releases on the target slot's own screen point. Prints the outcome
       ("moved", "merged", "returned", or "nothing" when no ally stood on "from"), the slot the
-      unit ended on and that unit.
+      unit ended on and that unit, and the screen points of the press and the release
+      ("pressAt", "releaseAt", pixels from the bottom left).
 
   {"action": "fight"}
       Presses the fight button, as "press" does (on screen during the preparation only).
@@ -524,6 +525,7 @@ void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
 
     const std::vector<BattleObj*> before = bm.liAllyPosObj;
     const BattleObj* held = before[static_cast<size_t>(from)];
+    const SimPointer::Path path = SimPointer::Plan(from, to, aim);
     const int32_t frames = SimPointer::Drag(from, to, moves, aim);
 
     // Read the outcome off the slots: where the held unit stands now, or which slot got a
@@ -553,6 +555,8 @@ void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
     else
         out["unit"] = nullptr;
     out["frames"] = frames;
+    out["pressAt"] = Json::Value::array({path.press.x, path.press.y});
+    out["releaseAt"] = Json::Value::array({path.release.x, path.release.y});
     if (outcome == "lost") Fail(out, "the held unit left the board and no merged unit took its place");
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/Screen.h"
 #include "platform/OpenUrl.h"
 #include "platform/audio/OpenAlDevice.h"
@@ -78,10 +79,13 @@ EM_JS(void, JsResumeAudio, (), {
         AL.currentCtx.audioCtx.state === 'suspended') AL.currentCtx.audioCtx.resume();
 });
 
-// What the browser tests read: frames drawn, GL version, the pointer as the engine saw it.
-EM_JS(void, JsReport, (int frames, const char* gl, float x, float y, int down, int presses, int releases), {
+// What the browser tests read: frames drawn, game seconds, GL version, the pointer as the
+// engine saw it. A slow machine draws few frames a second and game time runs slower than the
+// clock; tests wait for game seconds.
+EM_JS(void, JsReport, (int frames, double gameTime, const char* gl, float x, float y, int down, int presses, int releases), {
     const r = window.rumblox || (window.rumblox = {pointer: {}});
     r.frames = frames;
+    r.time = gameTime;
     if (!r.gl) r.gl = UTF8ToString(gl);
     r.pointer.x = x;
     r.pointer.y = y;
@@ -207,7 +211,7 @@ void Frame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state.renderer->Render(state.width, state.height);
     Vec2 p = Input::pointer();
-    JsReport(static_cast<int>(state.renderer->framesDrawn()), state.renderer->glVersion().c_str(), p.x, p.y,
+    JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
 }
 }  // namespace
