@@ -190,6 +190,19 @@ protected:
         PointerAtScreen(Input::EventType::Down, at);
         PointerAtScreen(Input::EventType::Up, at);
     }
+    // The hand's fingertip (the bottom middle of its picture) is over the button's top half,
+    // all through its tapping motion.
+    static void ExpectPointsAt(GameObject* hand, GameObject* button) {
+        const Rect b = button->GetComponent<RectTransform>()->ScreenRect();
+        for (int i = 0; i < 10; ++i) {
+            const Rect h = hand->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GT(h.x + h.width * 0.5f, b.x);
+            EXPECT_LT(h.x + h.width * 0.5f, b.x + b.width);
+            EXPECT_GT(h.y, b.y + b.height * 0.5f);
+            EXPECT_LT(h.y, b.y + b.height * 1.2f);
+            Frames(4);
+        }
+    }
     std::unique_ptr<ScopedMemoryPrefs> prefs;
 };
 
@@ -217,13 +230,7 @@ TEST_F(TutorialSceneTest, ANewPlayerIsLedToTheWarriorButtonAndTheTouchOnItBuys) 
     ASSERT_NE(overWarrior, nullptr);
     EXPECT_TRUE(overWarrior->transform()->IsChildOf(&ui().btnSpawnCharCoin->transform));
 
-    // The hand points at the button: its fingertip is over the button's top half.
-    const Rect hand = tut().handStep1->GetComponent<RectTransform>()->ScreenRect();
-    const Rect button = ui().btnSpawnCharCoin->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_GT(hand.x + hand.width * 0.5f, button.x);
-    EXPECT_LT(hand.x + hand.width * 0.5f, button.x + button.width);
-    EXPECT_GT(hand.y, button.y + button.height * 0.5f);
-    EXPECT_LT(hand.y, button.y + button.height * 1.2f);
+    ExpectPointsAt(tut().handStep1, ui().btnSpawnCharCoin);
 
     const size_t allies = bm().liObjAlly.size();
     Tap(CentreOf(ui().btnSpawnCharCoin));
@@ -234,6 +241,29 @@ TEST_F(TutorialSceneTest, ANewPlayerIsLedToTheWarriorButtonAndTheTouchOnItBuys) 
     Tap({540, 1400});
     EXPECT_FALSE(tut().tutStep1->activeInHierarchy());
     EXPECT_EQ(PlayerPrefs::GetInt(GameDefine::tutorial_step, 0), 2);
+}
+
+TEST_F(TutorialSceneTest, OnTheSecondLevelTheHandPointsAtTheDinosaurButtonAndItsTouchBuys) {
+    Engine::Reset();
+    prefs = std::make_unique<ScopedMemoryPrefs>();
+    PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
+    PlayerPrefs::SetInt(GameDefine::tutorial_step, 2);
+    PlayerPrefs::SetInt("lv", 1);
+    PlayerPrefs::SetFloat("coin", 2000);
+    BattleScene::Register();
+    SceneManager::LoadScene(BattleScene::kSceneName);
+    Frames(2);
+    ASSERT_TRUE(tut().handStep2->activeInHierarchy());
+    EXPECT_FALSE(tut().handStep1->activeInHierarchy());
+    ExpectPointsAt(tut().handStep2, ui().btnSpawnDinoCoin);
+    const size_t allies = bm().liObjAlly.size();
+    Tap(CentreOf(ui().btnSpawnDinoCoin));
+    EXPECT_EQ(bm().liObjAlly.size(), allies + 1);
+    EXPECT_EQ(bm().liAllyPosObj[13], bm().liObjAlly.back()) << "the second level's first dinosaur goes to 13";
+    Seconds(0.3f);
+    EXPECT_TRUE(tut().tutStep2->activeInHierarchy());
+    Tap({540, 1400});
+    EXPECT_EQ(PlayerPrefs::GetInt(GameDefine::tutorial_step, 0), 3);
 }
 
 }  // namespace

@@ -85,9 +85,14 @@ const drag = async (from, to, moves = 8) => {
 };
 // Waits for game seconds (a slow machine runs the game slower than the clock).
 const gameTime = () => page.evaluate(() => (window.rumblox && window.rumblox.time) || 0);
-const wait = async (seconds) => {
+// Game time stands still under a full-screen advertisement: then `realCap` seconds at most.
+const wait = async (seconds, realCap = 240) => {
   const t = (await gameTime()) + seconds;
-  await page.waitForFunction((m) => window.rumblox && window.rumblox.time >= m, t, {timeout: 300000});
+  try {
+    await page.waitForFunction((m) => window.rumblox && window.rumblox.time >= m, t, {timeout: realCap * 1000});
+  } catch (e) {
+    console.log(`     (game time stood still; went on after ${realCap} s)`);
+  }
   await waitFrames(1);
 };
 const shots = {};
@@ -175,8 +180,9 @@ try {
   });
   await check('the second level is fought to its result', async () => {
     await tap(FIGHT);
-    await wait(16);
-    await shot('14_second_result');
+    await wait(16, 120);
+    const img = await shot('14_second_result');
+    assert(distinctColours(img) >= 40, 'an empty picture');
   });
   await check('no page errors', async () => assert(phone.errors.length === 0, phone.errors.join('; ')));
 } finally {
