@@ -85,7 +85,7 @@ GameObject* BuildBlock(Transform* root, UIController& ui) {
     }
     GameObject* ring = UiKit::At("ring", &block->transform, {0, 0}, {0, 0}, {0, 0});
     UiKit::Paint(ring, UiKit::Picture("tutorial_ring", {SpriteShape::Of(SpriteShape::Kind::Ring, {0, 0, 1, 1}, kGlow,
-                                                                       0.05f)}));
+                                                                       0.035f)}));
     spot->ring = ring->GetComponent<RectTransform>();
     return Hidden(block);
 }

@@ -20,6 +20,8 @@ void HandBob::LateUpdate() {
 }
 
 namespace {
+constexpr float kRingSpread = 1.2f;
+
 void Place(RectTransform* rt, float x0, float y0, float x1, float y1) {
     if (!rt) return;
     rt->SetAnchors({0, 0}, {0, 0});
@@ -57,7 +59,11 @@ void Spotlight::LateUpdate() {
     Place(pieces[2], left, y0, x0, y1);
     Place(pieces[3], x1, y0, right, y1);
     if (ring) {
+        // A little wider than the hole, so the ring frames the lit button and clips only the
+        // hole's very corners.
         ring->gameObject->SetActive(true);
-        Place(ring, x0, y0, x1, y1);
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+        const float rx = (x1 - x0) * 0.5f * kRingSpread + 6, ry = (y1 - y0) * 0.5f * kRingSpread + 6;
+        Place(ring, cx - rx, cy - ry, cx + rx, cy + ry);
     }
 }

@@ -28,6 +28,6 @@ public:
     std::vector<GameObject*> targets;
     RectTransform* pieces[4] = {};  // below, above, left, right of the hole
     RectTransform* ring = nullptr;  // a bright frame round the hole
-    float margin = 18;
+    float margin = 8;
     void LateUpdate() override;
 };
