@@ -45,7 +45,8 @@ TEST_F(ContentEffectsTest, CoinLabelRisesFadesAndGoesBackToItsPool) {
     ASSERT_NE(text, nullptr);
     Frames(10);
     EXPECT_GT(label->transform.position().y, at.y + 0.2f);
-    EXPECT_NEAR(label->transform.position().x, at.x, 1e-4f);
+    // Labels fan out round the hit (at most half a metre sideways) so a burst stays readable.
+    EXPECT_NEAR(label->transform.position().x, at.x, 0.5f);
     EXPECT_EQ(text->color.a, 1.0f) << "fully visible while rising";
     Frames(40);
     EXPECT_LT(text->color.a, 1.0f) << "fading at the end";
@@ -58,7 +59,7 @@ TEST_F(ContentEffectsTest, CoinLabelRisesFadesAndGoesBackToItsPool) {
     EXPECT_EQ(again, label) << "the spent label is the one handed out next";
     EXPECT_EQ(text->color.a, 1.0f);
     Frames(2);
-    EXPECT_NEAR(again->transform.position().x, -2, 1e-4f);
+    EXPECT_NEAR(again->transform.position().x, -2, 0.5f);
     EXPECT_EQ(ObjectPool::CountTotal(GameDefine::drop_money), 1) << "a long battle reuses its labels";
 }
 

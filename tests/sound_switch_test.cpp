@@ -7,6 +7,7 @@
 
 #include "content/SoundBank.h"
 #include "result_fixture.h"
+#include "screens/MusicPlayer.h"
 
 using namespace result_test;
 
@@ -119,4 +120,49 @@ TEST(SoundBankClips, EverySoundIsSynthesisedAudibleAndEndsInSilence) {
         EXPECT_LT(std::fabs(clip->samples.back()), 0.05f);
     }
     EXPECT_EQ(names.size(), std::size(cases)) << "eight different sounds";
+}
+
+TEST(SoundBankClips, MusicLoopsAreAudibleAndJoinWithoutAClick) {
+    const std::shared_ptr<AudioClip> loops[] = {SoundBank::PrepareMusic(), SoundBank::BattleMusic()};
+    EXPECT_NE(loops[0]->name, loops[1]->name);
+    for (const std::shared_ptr<AudioClip>& clip : loops) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_EQ(clip, clip->name == "music_prepare" ? SoundBank::PrepareMusic() : SoundBank::BattleMusic());
+        EXPECT_GE(clip->length(), 8.0f) << "a few bars, not a jingle";
+        EXPECT_LE(clip->length(), 30.0f);
+        double sumSquares = 0;
+        for (float s : clip->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            ASSERT_LE(std::fabs(s), 1.0f);
+            sumSquares += static_cast<double>(s) * s;
+        }
+        EXPECT_GT(std::sqrt(sumSquares / static_cast<double>(clip->samples.size())), 0.03) << "audible";
+        // The loop joins its end to its start: both lie at (near) silence, so no click.
+        EXPECT_LT(std::fabs(clip->samples.front()), 0.02f);
+        EXPECT_LT(std::fabs(clip->samples.back()), 0.02f);
+    }
+}
+
+TEST_F(ResultTest, MusicFollowsThePhaseAndTheSoundSwitch) {
+    BuildScreen();
+    struct Case {
+        bool soundOn;
+        G_STATE phase;
+        MusicPlayer::Track want;
+    };
+    const Case cases[] = {
+        {true, G_STATE::PREPARE, MusicPlayer::Track::PREPARE},
+        {true, G_STATE::BATTLE, MusicPlayer::Track::BATTLE},
+        {true, G_STATE::END, MusicPlayer::Track::PREPARE},
+        {false, G_STATE::PREPARE, MusicPlayer::Track::NONE},
+        {false, G_STATE::BATTLE, MusicPlayer::Track::NONE},
+    };
+    for (const Case& c : cases) {
+        if (c.soundOn)
+            scene.gc->TurnOnSound();
+        else
+            scene.gc->TurnOffSound();
+        bm().state = c.phase;
+        EXPECT_EQ(MusicPlayer::Want(), c.want) << c.soundOn << " " << static_cast<int>(c.phase);
+    }
 }

@@ -32,6 +32,7 @@
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
 #include "screens/CamFollow.h"
+#include "screens/MusicPlayer.h"
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
 #include "screens/UIController.h"
@@ -80,6 +81,9 @@ void BuildSound() {
     sm->coinSound = SoundBank::Coin();
     sm->victorySound = SoundBank::Victory();
     sm->defeatSound = SoundBank::Defeat();
+    auto* music = go->AddComponent<MusicPlayer>();
+    music->prepareLoop = SoundBank::PrepareMusic;
+    music->battleLoop = SoundBank::BattleMusic;
 }
 
 // The developer panel (free units, "next" after a battle) only with the launch setting

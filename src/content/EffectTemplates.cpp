@@ -83,7 +83,7 @@ GameObject* EffectTemplates::MakeDropMoney() {
     GameObject* root = GameObject::Create(GameDefine::drop_money, nullptr, false);
     root->AddComponent<RectTransform>()->sizeDelta = {220, 56};
     auto* text = root->AddComponent<Text>();
-    text->fontSize = 40;
+    text->fontSize = 32;  // a burst of labels over a melee must not bury the units
     text->color = Palette::kCoin;
     text->outlineColor = Color::Hex(0x5a3a00);
     text->outlineWidth = 4;

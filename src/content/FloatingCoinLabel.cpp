@@ -1,5 +1,7 @@
 #include "content/FloatingCoinLabel.h"
 
+#include <iterator>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectPool.h"
@@ -23,7 +25,12 @@ Routine FloatingCoinLabel::CFloat() {
         co_return;
     }
     Transform* t = transform();
-    const Vec3 from = t->position();
+    // Hits on one enemy come in bursts: each label starts from the next place of a small fan
+    // around the hit, so a melee shows a spray of amounts rather than one unreadable heap.
+    static constexpr Vec3 kFan[] = {{0, 0, 0},         {-0.42f, 0.22f, 0}, {0.42f, 0.36f, 0},
+                                    {-0.2f, 0.58f, 0}, {0.24f, 0.1f, 0},   {0.02f, 0.46f, 0}};
+    static size_t next = 0;
+    const Vec3 from = t->position() + kFan[next++ % std::size(kFan)];
     float age = 0;
     const float total = riseTime + fadeTime;
     while (age < total) {

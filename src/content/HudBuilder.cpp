@@ -122,8 +122,13 @@ void BuildProgressRow(Transform* root, UIController* ui) {
         const float x = (static_cast<float>(i) - (HudBuilder::kMarkers - 1) * 0.5f) * kMarkerStep;
         GameObject* marker = Node("ProgressItem" + std::to_string(i), &row->transform, kMiddle, {x, 0},
                                   {kMarkerSize, kMarkerSize});
-        Picture(marker, HudSprites::MarkerBase());
         auto* item = marker->AddComponent<ProgressItem>();
+        // Drawn first, so behind the marker: a bright ring round the level being played.
+        item->current =
+            Node("current", &marker->transform, kMiddle, {0, 0}, {kMarkerSize + 30, kMarkerSize + 30});
+        Picture(item->current, HudSprites::Panel(Color::Hex(0xfff2a8)));
+        item->current->SetActive(false);
+        Picture(Fill("base", &marker->transform), HudSprites::MarkerBase());
         item->image = Picture(Fill("reached", &marker->transform), HudSprites::MarkerReached());
         item->battleIcon = Fill("battleIcon", &marker->transform, 12, 12, 12, 12);
         Picture(item->battleIcon, HudSprites::BattleIcon());
@@ -180,6 +185,12 @@ UIController* HudBuilder::Build() {
     ui->btnCardAnim = ButtonPulse::AddTo(cards);
     Label(&Node("cardsCaption", prepare, kTopLeft, {kEdge - 8, -446}, {140, 40})->transform, "text", "CARDS",
           30);
+
+    // Said before the fight: this level is a boss fight.
+    ui->bossBanner = Node("bossBanner", prepare, kTop, {0, -300}, {560, 84});
+    Picture(ui->bossBanner, HudSprites::Panel(Color::Hex(0xb3161e, 0.92f)));
+    Label(&ui->bossBanner->transform, "text", "BOSS FIGHT!", 58, 0, 4, 0, 4);
+    ui->bossBanner->SetActive(false);
 
     BuildShop(prepare, ui);
     ui->btnFight = PressButton(kFight, prepare, kFightFace, kBottomMid, {0, kBottom}, kFightSize,

@@ -141,3 +141,85 @@ std::shared_ptr<AudioClip> SoundBank::Defeat() {
     }();
     return c;
 }
+
+namespace {
+// Equal-tempered pitch of a note counted in semitones from A4 (440 Hz).
+float Note(int semitones) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+}
+// Semitones from A4 of the notes the loops use.
+constexpr int kF2 = -28, kG2 = -26, kA2 = -24, kC3 = -21;
+constexpr int kF4 = -4, kG4 = -2, kA4 = 0, kB4 = 2, kC5 = 3, kD5 = 5, kE5 = 7, kF5 = 8, kG5 = 10, kA5 = 12,
+              kC6 = 15;
+}  // namespace
+
+std::shared_ptr<AudioClip> SoundBank::PrepareMusic() {
+    static auto c = [] {
+        // 104 beats a minute, eight bars over C - Am - F - G twice, the second time with the
+        // melody an octave-step higher at its end. Every note ends inside the loop, so the
+        // join is seamless.
+        constexpr float kBeat = 60.0f / 104.0f;
+        constexpr int kBars = 8;
+        Synth k(kBeat * 4 * kBars);
+        const int roots[kBars] = {kC3, kA2, kF2, kG2, kC3, kA2, kF2, kG2};
+        const int chords[4][3] = {{kC5, kE5, kG5}, {kA4, kC5, kE5}, {kF4, kA4, kC5}, {kG4, kB4, kD5}};
+        const int melody[kBars][8] = {
+            {kE5, kG5, kA5, kG5, kE5, kD5, kC5, kD5}, {kE5, kC5, kA4, kC5, kE5, kG5, kE5, kD5},
+            {kC5, kD5, kE5, kG5, kA5, kG5, kE5, kD5}, {kD5, kE5, kD5, kC5, kD5, kG4, kA4, kD5},
+            {kE5, kG5, kA5, kG5, kE5, kD5, kC5, kD5}, {kE5, kC5, kA4, kC5, kE5, kG5, kA5, kG5},
+            {kA5, kG5, kE5, kG5, kA5, kC6, kA5, kG5}, {kE5, kD5, kC5, kD5, kE5, kD5, kC5, kC5},
+        };
+        for (int bar = 0; bar < kBars; ++bar) {
+            const float t0 = kBeat * 4 * static_cast<float>(bar);
+            const float root = Note(roots[bar]);
+            k.Tone(t0, kBeat * 1.9f, root, root, 0.32f, 0.15f);
+            k.Tone(t0 + kBeat * 2, kBeat * 1.9f, root * 1.5f, root * 1.5f, 0.24f, 0.15f);
+            for (int n : chords[bar % 4]) k.Tone(t0, kBeat * 3.8f, Note(n), Note(n), 0.06f);
+            for (int i = 0; i < 8; ++i) {
+                const float f = Note(melody[bar][i]);
+                k.Tone(t0 + kBeat * 0.5f * static_cast<float>(i), kBeat * 0.48f, f, f, 0.14f, 0.25f);
+            }
+            // A soft brush on the off-beats.
+            for (int i = 1; i < 8; i += 2)
+                k.Noise(t0 + kBeat * 0.5f * static_cast<float>(i), 0.05f, 0.05f, 0.3f);
+        }
+        return k.Done("music_prepare");
+    }();
+    return c;
+}
+
+std::shared_ptr<AudioClip> SoundBank::BattleMusic() {
+    static auto c = [] {
+        // 144 beats a minute in A minor (Am - F - C - G): eighth-note bass, kick on every beat,
+        // snare on two and four, hats on the off-beats, a square-wave arpeggio on top.
+        constexpr float kBeat = 60.0f / 144.0f;
+        constexpr int kBars = 8;
+        Synth k(kBeat * 4 * kBars);
+        const int roots[4] = {kA2, kF2, kC3, kG2};
+        const int arps[4][4] = {
+            {kA4, kC5, kE5, kA5}, {kF4, kA4, kC5, kF5}, {kG4, kC5, kE5, kG5}, {kG4, kB4, kD5, kG5}};
+        for (int bar = 0; bar < kBars; ++bar) {
+            const float t0 = kBeat * 4 * static_cast<float>(bar);
+            const float root = Note(roots[bar % 4]);
+            for (int i = 0; i < 8; ++i) {
+                const float t = t0 + kBeat * 0.5f * static_cast<float>(i);
+                const float f = i % 4 == 3 ? root * 2 : root;
+                k.Tone(t, kBeat * 0.45f, f, f, 0.26f, 0.5f);
+                if (i % 2 == 1) k.Noise(t, 0.04f, 0.07f, 0.05f);
+            }
+            for (int b = 0; b < 4; ++b) {
+                const float t = t0 + kBeat * static_cast<float>(b);
+                k.Tone(t, 0.14f, 130, 45, 0.5f);
+                if (b % 2 == 1) k.Noise(t, 0.12f, 0.22f, 0.35f);
+            }
+            // The arpeggio rests in the first bar of each half, so the loop breathes.
+            if (bar % 4 == 0) continue;
+            for (int i = 0; i < 16; ++i) {
+                const float f = Note(arps[bar % 4][i % 4] + (i >= 8 && bar >= 4 ? 12 : 0));
+                k.Tone(t0 + kBeat * 0.25f * static_cast<float>(i), kBeat * 0.24f, f, f, 0.07f, 0.6f);
+            }
+        }
+        return k.Done("music_battle");
+    }();
+    return c;
+}

@@ -15,4 +15,8 @@ public:
     static std::shared_ptr<AudioClip> Button();
     static std::shared_ptr<AudioClip> Victory();
     static std::shared_ptr<AudioClip> Defeat();
+    // The two music loops, each a few bars that join end to start: a light one while the army
+    // is arranged, a driving one for the fight.
+    static std::shared_ptr<AudioClip> PrepareMusic();
+    static std::shared_ptr<AudioClip> BattleMusic();
 };

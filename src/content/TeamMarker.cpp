@@ -1,5 +1,9 @@
 #include "content/TeamMarker.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "battle/BattleObj.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -25,15 +29,49 @@ const std::shared_ptr<Material>& TeamMarker::EnemyMaterial() {
     return m;
 }
 
+namespace {
+void SetShown(GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+const std::shared_ptr<Material>& Solid(const char* name, unsigned rgb) {
+    // One material per name for every unit: the banners are built once per template.
+    static std::vector<std::pair<std::string, std::shared_ptr<Material>>> made;
+    for (const auto& [n, m] : made)
+        if (n == name) return m;
+    made.emplace_back(name, Material::Make(name, Color::Hex(rgb)));
+    return made.back().second;
+}
+
+MeshRenderer* Part(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const char* material,
+                   unsigned rgb, Vec3 at) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material = Solid(material, rgb);
+    return r;
+}
+
+// Lift of the hp bar on odd slots: enough for two bars to clear each other.
+constexpr float kBarStagger = 0.24f;
+}  // namespace
+
 void TeamMarker::LateUpdate() {
     if (!unit || !disc || Application::isBatchMode) return;
     const bool show = !unit->isDie;
-    if (disc->gameObject->activeSelf() != show) disc->gameObject->SetActive(show);
-    const auto& want = unit->detail.type == ObjType::ENEMY ? EnemyMaterial() : AllyMaterial();
+    const bool enemy = unit->detail.type == ObjType::ENEMY;
+    SetShown(disc->gameObject, show);
+    SetShown(banner, show && enemy);
+    const auto& want = enemy ? EnemyMaterial() : AllyMaterial();
     if (disc->material != want) disc->material = want;
+    if (hpObj) {
+        const float y = hpHeight + (unit->detail.posIndex % 2 == 1 ? kBarStagger : 0.0f);
+        if (hpObj->transform.localPosition.y != y) hpObj->transform.localPosition.y = y;
+    }
 }
 
-TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius) {
+TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, GameObject* hpObj) {
     GameObject* discObj = GameObject::Create("team", unit->transform());
     discObj->transform.localPosition = {0, 0.015f, 0};
     auto* r = discObj->AddComponent<MeshRenderer>();
@@ -43,5 +81,21 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius) {
     auto* marker = unit->gameObject->AddComponent<TeamMarker>();
     marker->unit = unit;
     marker->disc = r;
+    marker->hpObj = hpObj;
+    marker->hpHeight = hpObj ? hpObj->transform.localPosition.y : 0;
+
+    // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge.
+    GameObject* banner = GameObject::Create("enemyBanner", unit->transform());
+    banner->transform.localPosition = {radius * 0.55f, 0, -radius * 0.6f};
+    const float pole = height * 0.95f + 0.25f;
+    Part("pole", &banner->transform, Mesh::Cylinder(0.028f, pole, 8), "banner_pole", 0x3b2a1e,
+         {0, pole * 0.5f, 0});
+    Part("flag", &banner->transform, Mesh::Box({0.44f, 0.3f, 0.03f}), "banner_flag", 0xd8262c,
+         {0.22f, pole - 0.17f, 0});
+    Part("edge", &banner->transform, Mesh::Box({0.44f, 0.05f, 0.04f}), "banner_edge", 0xf2c23a,
+         {0.22f, pole - 0.34f, 0});
+    Part("knob", &banner->transform, Mesh::Sphere(0.05f), "banner_edge", 0xf2c23a, {0, pole + 0.03f, 0});
+    banner->SetActive(false);
+    marker->banner = banner;
     return marker;
 }

@@ -36,7 +36,7 @@ void Finish(CombatUnit& unit, GameObject* root, float width, float height, float
     unit.getDmg = UnitTemplates::HitMaterial();
     unit.outline = UnitTemplates::OutlineMaterial();
     unit.mesh->material = unit.normal;
-    TeamMarker::Attach(&unit, std::min(0.55f, 0.55f * width));
+    TeamMarker::Attach(&unit, std::min(0.55f, 0.55f * width), height, hud.hpObj);
 }
 }  // namespace
 

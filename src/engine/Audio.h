@@ -20,6 +20,8 @@ class IAudioDevice {
 public:
     virtual ~IAudioDevice() = default;
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+    // The one music loop: starts `clip` looping (null stops the music).
+    virtual void PlayMusic(const AudioClip* /*clip*/, float /*volume*/) {}
 };
 
 class Audio {
@@ -30,12 +32,17 @@ public:
     static int playCount() { return playCount_; }
     static const std::string& lastClip() { return lastClip_; }
     static void Played(const AudioClip& clip, float volume);
-    // While suspended (a full-screen advertisement is up) nothing reaches the device.
-    static void SetSuspended(bool suspended) { suspended_ = suspended; }
+    // While suspended (a full-screen advertisement is up) nothing reaches the device, and the
+    // music holds its silence until the suspension ends.
+    static void SetSuspended(bool suspended);
+    // The music loop asked for (null: none), whether or not a device plays it.
+    static void SetMusic(std::shared_ptr<AudioClip> clip, float volume);
+    static const AudioClip* music() { return music_.get(); }
     static bool suspended() { return suspended_; }
     static void ResetStats() {
         playCount_ = 0;
         lastClip_.clear();
+        music_.reset();
     }
 
 private:
@@ -43,6 +50,8 @@ private:
     static inline int playCount_ = 0;
     static inline std::string lastClip_;
     static inline bool suspended_ = false;
+    static inline std::shared_ptr<AudioClip> music_;
+    static inline float musicVolume_ = 1;
 };
 
 class AudioSource : public Component {

@@ -9,4 +9,5 @@ public:
     Image* image = nullptr;  // the reached look, enabled for the levels already reached in the block
     GameObject* battleIcon = nullptr;
     GameObject* bossIcon = nullptr;
+    GameObject* current = nullptr;  // the glow behind the marker of the level being played
 };

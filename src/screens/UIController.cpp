@@ -111,7 +111,13 @@ void UIController::UpdateProgressItem() {
             if (info == 1) SetShown(item->battleIcon, true);
         }
         if (item->image) item->image->SetEnabled(valid && static_cast<int64_t>(i) <= position);
+        SetShown(item->current, static_cast<int64_t>(i) == position);
     }
+    // The level laid out (the last one again past the design) says when it is a boss fight.
+    const BattleManager* bm = BattleManager::instance;
+    const bool boss = bm && bm->lv >= 0 && static_cast<size_t>(bm->lv) < levels.size() &&
+                      levels[static_cast<size_t>(bm->lv)].lvInfo == 2;
+    SetShown(bossBanner, boss);
 }
 
 void UIController::ShowUIResult() {
@@ -203,8 +209,9 @@ void UIController::IncreaseCardPrice(bool isDino) {
 
 void UIController::UpdateCardPrice() {
     GlobalConfig& config = *GlobalConfig::instance;
-    const Economy::Prices offered = Economy::CatchUp({config.GetDinoPrice(), config.GetCharPrice()},
-                                                     config.GetCoin(), RemoteConfig::instance->CoinSpawnRatio);
+    const Economy::Prices offered =
+        Economy::CatchUp({config.GetDinoPrice(), config.GetCharPrice()}, config.GetCoin(),
+                         RemoteConfig::instance->CoinSpawnRatio);
     dinoPrice = offered.dino;
     charPrice = offered.character;
     UpdatePriceLabels();
@@ -219,7 +226,8 @@ void UIController::UpdatePriceLabels() {
 
 void UIController::UpdateBtnSpawnState() {
     GlobalConfig& config = *GlobalConfig::instance;
-    const Economy::SpawnButtons shown = Economy::ButtonsFor(config.GetCoin(), {dinoPrice, charPrice}, config.GetLv());
+    const Economy::SpawnButtons shown =
+        Economy::ButtonsFor(config.GetCoin(), {dinoPrice, charPrice}, config.GetLv());
     SetShown(btnSpawnDinoAds, shown.dinoAds);
     SetShown(btnSpawnCharAds, shown.charAds);
     SetShown(btnSpawnCharCoin, shown.charCoin);

@@ -41,6 +41,7 @@ public:
     GameObject* btnSpawnDinoAds = nullptr;
     Animator* btnCardAnim = nullptr;  // the card button's attention pulse
     std::vector<ProgressItem*> liProgressItem;
+    GameObject* bossBanner = nullptr;  // "BOSS FIGHT!" over the preparation of a boss level
 
     void Awake() override { instance = this; }
     void OnDestroy() override;

@@ -13,6 +13,8 @@ OpenAlDevice::~OpenAlDevice() {
     if (context_ == nullptr) return;
     alSourceStopv(static_cast<ALsizei>(kVoices), voices_.data());
     alDeleteSources(static_cast<ALsizei>(kVoices), voices_.data());
+    alSourceStop(music_);
+    alDeleteSources(1, &music_);
     for (auto& entry : buffers_) alDeleteBuffers(1, &entry.second.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -36,7 +38,20 @@ bool OpenAlDevice::Open() {
     context_ = context;
     alGenSources(static_cast<ALsizei>(kVoices), voices_.data());
     for (unsigned v : voices_) alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    alGenSources(1, &music_);
+    alSourcei(music_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcei(music_, AL_LOOPING, AL_TRUE);
     return true;
+}
+
+void OpenAlDevice::PlayMusic(const AudioClip* clip, float volume) {
+    if (context_ == nullptr) return;
+    alSourceStop(music_);
+    alSourcei(music_, AL_BUFFER, 0);
+    if (clip == nullptr || clip->samples.empty() || clip->sampleRate <= 0) return;
+    alSourcei(music_, AL_BUFFER, static_cast<ALint>(BufferFor(*clip)));
+    alSourcef(music_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    alSourcePlay(music_);
 }
 
 unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {

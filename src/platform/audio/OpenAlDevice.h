@@ -19,6 +19,7 @@ public:
     // False (with one log line) when there is no audio output; the game then runs silent.
     bool Open();
     void PlayOneShot(const AudioClip& clip, float volume) override;
+    void PlayMusic(const AudioClip* clip, float volume) override;
 
 private:
     struct Buffer {
@@ -32,5 +33,6 @@ private:
     static constexpr size_t kVoices = 16;
     std::array<unsigned, kVoices> voices_{};
     size_t nextVoice_ = 0;
+    unsigned music_ = 0;  // its own source, outside the one-shot pool
     std::unordered_map<const AudioClip*, Buffer> buffers_;
 };
