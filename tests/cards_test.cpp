@@ -296,4 +296,40 @@ TEST_F(CardsTest, TheListScrollsByFingerGlidesAfterAFlickAndStopsAtItsEnds) {
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, travel);
 }
 
+// On a phone with a cut-out at the top the whole collection, its list included, stays below
+// it: the popup lives on the HUD canvas, which keeps to the safe area.
+TEST_F(CardsTest, OnANotchedPhoneTheListStaysBelowTheCutOut) {
+    struct Case {
+        const char* what;
+        int w, h;
+        Rect safe;
+    };
+    const Case cases[] = {
+        {"90 px cut-out", 1080, 2340, {0, 0, 1080, 2250}},
+        {"cut-out and home bar", 1170, 2532, {0, 102, 1170, 2289}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        Engine::Reset();
+        prefs = std::make_unique<ScopedMemoryPrefs>();
+        PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
+        Screen::Set(c.w, c.h, 460);
+        Screen::SetSafeArea(c.safe);
+        BattleScene::Register();
+        SceneManager::LoadScene(BattleScene::kSceneName);
+        Frames(2);
+        CardUI& cards = OpenCollection();
+        Seconds(0.4f);
+        const float safeTop = c.safe.y + c.safe.height;
+        const Rect list = cards.dinoScroll->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(list.y + list.height, safeTop);
+        EXPECT_GE(list.y, c.safe.y);
+        const Rect first = cards.dinoItems()[0]->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(first.y + first.height, list.y + list.height + 0.5f) << "the first row starts inside the list";
+        const Rect close = Named(cards.gameObject, "btnClose")->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(close.y + close.height, safeTop + 0.5f);
+    }
+}
+
 }  // namespace
