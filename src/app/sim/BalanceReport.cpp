@@ -36,7 +36,7 @@ namespace {
 
 struct Options {
     int seeds = 200;
-    int adSeeds = 20;
+    int adSeeds = 5;
     int probeSeeds = 20;
     int levels = 60;
     int jobs = 0;  // 0: one per core this process may run on
@@ -499,7 +499,8 @@ const char* Help() {
                                            every level for many seeds; see below)
 balance options:
   --seeds N         seeds of the coins-only profile (200)
-  --ad-seeds N      of them, how many the advertisement profile also plays (20)
+  --ad-seeds N      of them, how many the advertisement profile also plays (5; it watches
+                    every video to its end, which costs several times a coins-only run)
   --probe-seeds N   of them, on how many every passed level is fought again by half the army (20)
   --levels N        levels to play (60; past the design's last level its last one repeats)
   --first-seed S    the first seed (1)
