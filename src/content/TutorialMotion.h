@@ -29,5 +29,7 @@ public:
     RectTransform* pieces[4] = {};  // below, above, left, right of the hole
     RectTransform* ring = nullptr;  // a bright frame round the hole
     float margin = 8;
+    // Also at once when shown, so its first frame on screen already has the hole in place.
+    void OnEnable() override { LateUpdate(); }
     void LateUpdate() override;
 };

@@ -51,14 +51,14 @@ void Tutorial::CheckTutorial() {
         SetShown(touchCatcher, true);
         StartCoroutine(TutorialStep0());
     } else if (tutorialStep == 1 && lv == 0) {
+        LeaveOnly(ui ? ui->btnSpawnCharCoin : nullptr);
         SetShown(blockBG, true);
         SetShown(handStep1, true);
-        LeaveOnly(ui ? ui->btnSpawnCharCoin : nullptr);
         StartCoroutine(TutorialStep1());
     } else if (tutorialStep == 2 && lv == 1) {
+        LeaveOnly(ui ? ui->btnSpawnDinoCoin : nullptr);
         SetShown(blockBG, true);
         SetShown(handStep2, true);
-        LeaveOnly(ui ? ui->btnSpawnDinoCoin : nullptr);
         StartCoroutine(TutorialStep2());
     }
 }

@@ -26,6 +26,7 @@ const NEW_CARD_CLOSE = [180, 576.7];
 const CARDS = [32.3, 129.6];
 const TAB_WARRIORS = [257.3, 183.3];
 const CARDS_CLOSE = [342, 131.3];
+const AD_CLOSE = [327.5, 29];  // the house interstitial's close button
 const LIST = [180, 520];
 // Ally slots 13 (middle row, right of centre: the second level's first dinosaur) and 7 (middle
 // of the front row, where the first level's dinosaur stands).
@@ -183,6 +184,10 @@ try {
     await wait(16, 120);
     const img = await shot('14_second_result');
     assert(distinctColours(img) >= 40, 'an empty picture');
+    // A paced interstitial may stand over the result screen: closed, the result shows.
+    await tap(AD_CLOSE);
+    await wait(1, 60);
+    await shot('15_after_the_advertisement');
   });
   await check('no page errors', async () => assert(phone.errors.length === 0, phone.errors.join('; ')));
 } finally {
