@@ -84,16 +84,17 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     marker->hpObj = hpObj;
     marker->hpHeight = hpObj ? hpObj->transform.localPosition.y : 0;
 
-    // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge.
+    // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge,
+    // flying above the hp bar so that even the smallest unit shows it.
     GameObject* banner = GameObject::Create("enemyBanner", unit->transform());
     banner->transform.localPosition = {radius * 0.55f, 0, -radius * 0.6f};
-    const float pole = height * 0.95f + 0.25f;
+    const float pole = height + 0.95f;
     Part("pole", &banner->transform, Mesh::Cylinder(0.028f, pole, 8), "banner_pole", 0x3b2a1e,
          {0, pole * 0.5f, 0});
-    Part("flag", &banner->transform, Mesh::Box({0.44f, 0.3f, 0.03f}), "banner_flag", 0xd8262c,
-         {0.22f, pole - 0.17f, 0});
-    Part("edge", &banner->transform, Mesh::Box({0.44f, 0.05f, 0.04f}), "banner_edge", 0xf2c23a,
-         {0.22f, pole - 0.34f, 0});
+    Part("flag", &banner->transform, Mesh::Box({0.56f, 0.36f, 0.03f}), "banner_flag", 0xd8262c,
+         {0.28f, pole - 0.2f, 0});
+    Part("edge", &banner->transform, Mesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge", 0xf2c23a,
+         {0.28f, pole - 0.4f, 0});
     Part("knob", &banner->transform, Mesh::Sphere(0.05f), "banner_edge", 0xf2c23a, {0, pole + 0.03f, 0});
     banner->SetActive(false);
     marker->banner = banner;
