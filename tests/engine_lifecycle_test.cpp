@@ -130,3 +130,32 @@ TEST_F(Lifecycle, InvokeAndPostRunOnceAtTheirTime) {
     Frames(3);
     EXPECT_EQ(delayed, 2);
 }
+
+TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryAncestorThroughReparentingAndNesting) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", &a->transform);
+    auto* c = GameObject::Create("c", &b->transform);
+    auto* off = GameObject::Create("off", nullptr, false);
+    auto* bornOff = GameObject::Create("bornOff", &off->transform);  // active itself, parent is not
+    auto state = [&] {
+        std::string s;
+        for (GameObject* o : {a, b, c, off, bornOff}) s += o->activeInHierarchy() ? '1' : '0';
+        return s;
+    };
+    EXPECT_EQ(state(), "11100");
+    b->SetActive(false);
+    EXPECT_EQ(state(), "10000");
+    a->SetActive(false);  // c stays off: b is still off
+    a->SetActive(true);
+    EXPECT_EQ(state(), "10000");
+    c->transform.SetParent(&a->transform);  // out from under the inactive b
+    EXPECT_EQ(state(), "10100");
+    c->transform.SetParent(&off->transform);
+    EXPECT_EQ(state(), "10000");
+    off->SetActive(true);
+    EXPECT_EQ(state(), "10111");
+    bornOff->transform.SetParent(&b->transform);
+    EXPECT_EQ(state(), "10110");
+    b->SetActive(true);
+    EXPECT_EQ(state(), "11111");
+}

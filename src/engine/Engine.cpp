@@ -287,6 +287,7 @@ void Engine::DestroyNow(GameObject* o) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o->transform), sib.end());
         o->transform.parent_ = nullptr;
+        o->RefreshActiveInHierarchy();
     }
     size_t idx = static_cast<size_t>(o->worldIndex_);
     objects_[idx] = nullptr;

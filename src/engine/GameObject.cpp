@@ -12,6 +12,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, bool active)
         o->transform.parent_ = parent;
         parent->children_.push_back(&o->transform);
     }
+    o->RefreshActiveInHierarchy();
     return o;
 }
 
@@ -33,16 +34,20 @@ GameObject* GameObject::Find(const std::string& name) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->gameObject->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform.parent();
+    const bool now = activeSelf_ && (parent == nullptr || parent->gameObject->activeInHierarchy_);
+    // Below an object whose state did not change nothing changes either.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform.children()) child->gameObject->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActiveInHierarchy();
     OnHierarchyActiveMaybeChanged(was);
 }
 

@@ -27,7 +27,8 @@ public:
     int poolId = -1;  // set by the object pool for the objects it owns
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and reparenting, so asking costs no walk up the parents.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
     bool isDestroyed() const { return pendingDestroy_; }
     bool keepAlive() const { return keepAlive_; }  // survives scene loads
@@ -81,9 +82,12 @@ private:
     // object (and its children) are active in the hierarchy.
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void PropagateActivation(bool nowActive);
+    // Recomputes activeInHierarchy_ here and below after activeSelf_ or the parent changed.
+    void RefreshActiveInHierarchy();
 
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool keepAlive_ = false;
     uint32_t id_ = 0;

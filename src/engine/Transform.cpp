@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject->activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
