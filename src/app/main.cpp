@@ -12,8 +12,8 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "mobkit/Runner.h"
-#include "platform/http/HttpClient.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/http/HttpClient.h"
 #include "platform/storage/PrefsStorage.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebApp.h"
@@ -35,6 +35,11 @@ constexpr const char* kUsage =
     "  --stats [N]           every N frames (default 120) log the GL calls and renderer CPU time\n"
     "  --script STEPS        pointer events at frames, e.g. \"40:tap:270,1060;90:drag:270,690,350,690,20\"\n"
     "                        (F:down|move|up|tap:X,Y or F:drag:X0,Y0,X1,Y1,N; pixels from the top left)\n"
+    "  --ads SETTINGS        the ad network: "
+    "\"load=0.8,fill=0.9,seed=1,script=nofill+fill,ecpm=10,video=15\"\n"
+    "  --collector URL       where analytics batches are posted (https, or http to 127.0.0.1)\n"
+    "  --collector-ca FILE   a PEM certificate authority trusted for the collector\n"
+    "  --events-log FILE     also append every analytics event to FILE, one JSON line each\n"
     "  --help                this text\n";
 
 void StartGame() {

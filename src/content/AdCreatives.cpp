@@ -13,6 +13,7 @@
 #include "mobkit/AdTesting.h"
 #include "mobkit/HouseAdNetwork.h"
 #include "mobkit/HouseAdScreen.h"
+#include "progress/GlobalConfig.h"
 
 namespace {
 constexpr Color kSky = Color::Hex(0x1d2d5c);
@@ -42,6 +43,17 @@ Promo NextPromo() {
     return p;
 }
 
+// The unit's card picture: the game's own portrait once the catalogue is loaded, else the
+// drawing.
+std::shared_ptr<Sprite> PromoPicture(const Promo& p) {
+    if (const GlobalConfig* g = GlobalConfig::instance) {
+        const std::vector<Card>& cards = p.kind == CharacterType::DINOSAUR ? g->liDinoCard : g->liCharCard;
+        const auto i = static_cast<size_t>(p.lv - 1);
+        if (i < cards.size() && cards[i].activeSprite) return cards[i].activeSprite;
+    }
+    return ContentSprites::Card(p.kind, p.lv, false);
+}
+
 Text* Words(Transform* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
             float fontSize, Color color = UiKit::kWhite, Vec2 anchor = {0.5f, 0.5f}) {
     return UiKit::Words(UiKit::At(name, parent, pos, size, anchor), text, fontSize, color);
@@ -62,8 +74,7 @@ GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
     UiKit::Paint(UiKit::At("glow", t, {0, 120}, {980, 980}),
                  UiKit::Picture("ad_glow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Mix(kSky, kGlow, 0.5f)),
                                             SpriteShape::Disc({0.12f, 0.12f, 0.76f, 0.76f}, kGlow)}));
-    UiKit::Paint(UiKit::At("unit", t, {0, 140}, {620, 760}),
-                 ContentSprites::Card(promo.kind, promo.lv, false));
+    UiKit::Paint(UiKit::At("unit", t, {0, 140}, {620, 760}), PromoPicture(promo));
     Words(t, "title", {0, -230}, {900, 150}, "RUMBLOX!", 130, kTag, {0.5f, 1});
     Words(t, "line", {0, -380}, {960, 90}, promo.line, 56, UiKit::kWhite, {0.5f, 1});
     Words(t, "cta", {0, 330}, {900, 80}, "Merge units. Send them to battle.", 46, UiKit::kWhite, {0.5f, 0});
@@ -74,7 +85,7 @@ GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
     UiKit::Paint(tag, Flat("ad_tag", kTag));
     UiKit::Words(UiKit::Stretch("text", &tag->transform), "Ad", 40, UiKit::kInk)->outlineWidth = 0;
 
-    screen->textCountdown = Words(t, "countdown", {-190, -50}, {420, 80}, "", 46, UiKit::kWhite, {1, 1});
+    screen->textCountdown = Words(t, "countdown", {0, -50}, {420, 80}, "", 46, UiKit::kWhite, {0.5f, 1});
     screen->btnClose = UiKit::CloseButton(t, {-34, -26}, 124, {1, 1}, [screen] { screen->OnClickClose(); });
     screen->btnClose->GetComponent<RectTransform>()->pivot = {1, 1};
 
