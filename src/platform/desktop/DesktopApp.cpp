@@ -27,6 +27,9 @@ struct Window {
     GLFWwindow* handle = nullptr;
     double toFramebuffer = 1;  // window coordinates -> framebuffer pixels
     int framebufferHeight = 0;
+    // Sizes as the window system last reported them: asking every frame is a round trip to
+    // the X server.
+    int framebufferWidth = 0, windowWidth = 0;
 };
 Window window;
 
@@ -46,6 +49,22 @@ void OnButton(GLFWwindow* w, int button, int action, int) {
     glfwGetCursorPos(w, &x, &y);
     Vec2 p = PointerPixels(x, y);
     Input::QueuePointer(action == GLFW_PRESS ? Input::EventType::Down : Input::EventType::Up, p.x, p.y);
+}
+
+void Resized() {
+    window.toFramebuffer =
+        window.windowWidth > 0 ? static_cast<double>(window.framebufferWidth) / window.windowWidth : 1;
+}
+
+void OnFramebufferSize(GLFWwindow*, int width, int height) {
+    window.framebufferWidth = width;
+    window.framebufferHeight = height;
+    Resized();
+}
+
+void OnWindowSize(GLFWwindow*, int width, int) {
+    window.windowWidth = width;
+    Resized();
 }
 
 void OnFocus(GLFWwindow*, int focused) {
@@ -108,6 +127,15 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
     glfwSetCursorPosCallback(window.handle, OnCursor);
     glfwSetMouseButtonCallback(window.handle, OnButton);
     glfwSetWindowFocusCallback(window.handle, OnFocus);
+    glfwSetFramebufferSizeCallback(window.handle, OnFramebufferSize);
+    glfwSetWindowSizeCallback(window.handle, OnWindowSize);
+    {
+        int w = 0, h = 0;
+        glfwGetFramebufferSize(window.handle, &w, &h);
+        OnFramebufferSize(window.handle, w, h);
+        glfwGetWindowSize(window.handle, &w, &h);
+        OnWindowSize(window.handle, w, h);
+    }
     Application::platform = "LinuxPlayer";
     platform::InstallOpenUrlHandler();
 
@@ -127,8 +155,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
         if (exitCode == 0 && screenshot && !offscreen.Create(options.width, options.height)) exitCode = 1;
 
         if (exitCode == 0) {
-            int fbWidth = 0, fbHeight = 0;
-            glfwGetFramebufferSize(window.handle, &fbWidth, &fbHeight);
+            int fbWidth = window.framebufferWidth, fbHeight = window.framebufferHeight;
             if (screenshot) fbWidth = options.width, fbHeight = options.height;
             UpdateScreen(fbWidth, fbHeight, dpi);
             start();
@@ -137,11 +164,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
         int frame = 0;
         while (exitCode == 0 && !glfwWindowShouldClose(window.handle) && !Application::quitRequested()) {
             glfwPollEvents();
-            int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
-            glfwGetFramebufferSize(window.handle, &fbWidth, &fbHeight);
-            glfwGetWindowSize(window.handle, &winWidth, &winHeight);
-            window.toFramebuffer = winWidth > 0 ? static_cast<double>(fbWidth) / winWidth : 1;
-            window.framebufferHeight = fbHeight;
+            int fbWidth = window.framebufferWidth, fbHeight = window.framebufferHeight;
             if (screenshot) {
                 fbWidth = offscreen.width();
                 fbHeight = offscreen.height();
