@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "content/AdCreatives.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine_test_util.h"
 #include "mobkit/AdSdk.h"
+#include "mobkit/AdTesting.h"
 #include "mobkit/AdsManager.h"
 #include "mobkit/AdsServices.h"
 #include "mobkit/MediationAds.h"
@@ -295,6 +299,43 @@ TEST_F(AdsManagerTest, StartUpBannerAndTheAdaptersReloads) {
     sdk->calls.clear();
     sdk->onInterstitialLoadFailed.Raise(kInter, {});
     EXPECT_TRUE(sdk->calls.empty());
+}
+
+// The developers' test screen, as the dev shortcut opens it, through its own buttons.
+TEST_F(AdsManagerTest, TheAdTestingScreenSaysHowEachAdvertisementEnded) {
+    AdCreatives::Register();
+    Start(1);
+    GameObject* screen = Resources::Instantiate(AdCreatives::kAdTestingTemplate);
+    ASSERT_NE(screen, nullptr);
+    auto* testing = screen->GetComponent<Mobkit::AdTesting>();
+    ASSERT_NE(testing, nullptr);
+    auto press = [&](const std::string& label) {
+        GameObject* found = nullptr;
+        std::function<void(Transform*)> walk = [&](Transform* t) {
+            if (t->gameObject->name == "btn" + label) found = t->gameObject;
+            for (Transform* c : t->children()) walk(c);
+        };
+        walk(&screen->transform);
+        ASSERT_NE(found, nullptr) << label;
+        found->GetComponent<Button>()->Click();
+    };
+    press("SHOW BANNER");
+    EXPECT_EQ(sdk->calls.back(), "showBanner house-banner-1");
+    press("HIDE BANNER");
+    EXPECT_EQ(sdk->calls.back(), "hideBanner house-banner-1");
+
+    sdk->interstitialReady = true;
+    press("INTERSTITIAL");
+    sdk->onInterstitialHidden.Raise(kInter, sdk->Info(kInter));
+    Frames(1);
+    EXPECT_EQ(testing->textStatus->text, "Success Inter");
+
+    sdk->rewardedReady = true;
+    press("REWARDED");
+    EXPECT_EQ(sdk->Count(std::string("showRewarded ") + kRewarded), 1);
+    sdk->onRewardedHidden.Raise(kRewarded, sdk->Info(kRewarded));
+    Frames(1);
+    EXPECT_EQ(testing->textStatus->text, "Failed Reward") << "closed without its reward";
 }
 
 TEST_F(AdsManagerTest, InstanceFindsTheManagerOrMakesOneAndASecondGivesWay) {

@@ -160,4 +160,5 @@ void AdCreatives::Register() {
                                 [](Transform* parent) { return BuildFullScreen(parent, true); });
     Resources::RegisterTemplate(HouseAdNetwork::kBannerTemplate,
                                 [](Transform* parent) { return BuildBanner(parent); });
+    Resources::RegisterTemplate(kAdTestingTemplate, [](Transform* parent) { return BuildAdTesting(parent); });
 }
