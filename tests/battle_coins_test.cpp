@@ -43,7 +43,7 @@ TEST_F(BattleTest, AttackPriceGrowsWithTheLevelIndexUpToItsLimit) {
     };
     for (const Case& c : {Case{0, 100}, Case{1, 100}, Case{7, 700}, Case{20, 2000}, Case{45, 2000}}) {
         bm().lv = c.lv;
-        EXPECT_EQ(Util::GetAtkPrice(), c.price) << c.lv;
+        EXPECT_EQ(Util::GetAtkPrice(bm().lv), c.price) << c.lv;
     }
 }
 

@@ -450,7 +450,7 @@ TEST_F(GlobalConfigTest, TheAttackPriceFollowsTheTunables) {
     EXPECT_EQ(Util::GetAtkPrice(2), 5.0f);
     rc->lvLimitAtkPrice = 0;  // a remote value no clamp can honour: never a price of 0
     EXPECT_EQ(Util::GetAtkPrice(7), 2.5f);
-    EXPECT_EQ(Util::GetAtkPrice(), 2.5f) << "no battle: the first level";
+    EXPECT_EQ(Util::GetAtkPrice(0), 2.5f) << "the first level";
 }
 
 TEST_F(GlobalConfigTest, QuittingSavesTheStore) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/BattleManager.h"
 #include "engine/Prefs.h"
 #include "progress/Economy.h"
 #include "progress/GameDefine.h"
@@ -104,10 +103,6 @@ std::string Util::ConvertNumber(float number) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(whole + 0.0f));
     return std::string(digits) + suffix;
-}
-
-float Util::GetAtkPrice() {
-    return GetAtkPrice(BattleManager::instance ? BattleManager::instance->lv : 0);
 }
 
 float Util::GetAtkPrice(int32_t lv) {

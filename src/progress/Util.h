@@ -20,7 +20,6 @@ public:
     // 15500 -> "15K", 12345678 -> "12M"; whole numbers only, never rounded up.
     static std::string ConvertNumber(float number);
 
-    // The divisor that turns damage into dropped coins, at the level being played.
-    static float GetAtkPrice();
+    // The divisor that turns damage into dropped coins at level index `lv`.
     static float GetAtkPrice(int32_t lv);
 };

@@ -153,7 +153,7 @@ Json::Value SimState::Dump() {
     s["charPrice"] = ui.charPrice;
     s["storedDinoPrice"] = config.GetDinoPrice();
     s["storedCharPrice"] = config.GetCharPrice();
-    s["atkPrice"] = Util::GetAtkPrice();
+    s["atkPrice"] = Util::GetAtkPrice(bm.lv);
     Json::Value allies = Json::Value::array(), enemies = Json::Value::array();
     for (const BattleObj* u : bm.liObjAlly) allies.push_back(Unit(*u));
     for (const BattleObj* u : bm.liObjEnemy) enemies.push_back(Unit(*u));

@@ -1,0 +1,138 @@
+// The dependency direction of src/, read from the includes themselves: app -> content -> game
+// folders -> engine, and platform only implements what the engine declares. A new include
+// against that direction fails here, so the layering cannot erode one convenient edge at a time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lower may never include higher. The game folders are ordered among themselves too, so that
+// each can become a library that links only downwards.
+const std::map<std::string, int>& Ranks() {
+    static const std::map<std::string, int> ranks = {
+        {"engine", 0},  {"remoteconfig", 1}, {"records", 2}, {"progress", 3}, {"mobkit", 4},
+        {"battle", 5},  {"screens", 6},      {"content", 7}, {"app", 8},
+    };
+    return ranks;
+}
+
+// System headers only the back ends may see: the game must build where none of them exist.
+bool IsBackEndHeader(const std::string& header) {
+    static const std::regex backEnd(R"(^(GL|GLES\d*|GLFW|EGL|KHR|AL|emscripten)(/|\.h$)|^(sqlite3|curl/))");
+    return std::regex_search(header, backEnd);
+}
+
+// Why an include of `target` (as written) from the file `from` (relative to src/) breaks the
+// layering, or "" when it does not.
+std::string Violation(const std::string& from, const std::string& target, bool angled) {
+    const std::string src = from.substr(0, from.find('/'));
+    if (angled) {
+        if (src != "platform" && src != "app" && IsBackEndHeader(target)) return src + " sees a back end's header";
+        return "";
+    }
+    const auto slash = target.find('/');
+    if (slash == std::string::npos) return "";  // beside the including file
+    const std::string dst = target.substr(0, slash);
+    if (dst == src) return "";
+    if (src == "platform") return dst == "engine" ? "" : "platform reaches past the engine into " + dst;
+    if (dst == "platform") return src == "app" ? "" : src + " reaches into platform";
+    const auto s = Ranks().find(src);
+    const auto d = Ranks().find(dst);
+    if (s == Ranks().end()) return "src/" + src + " has no place in the layering";
+    if (d == Ranks().end()) return "";  // a third-party folder, e.g. "nlohmann/json.hpp"
+    if (d->second > s->second) return src + " reaches up into " + dst;
+    return "";
+}
+
+TEST(Layering, TheRuleItself) {
+    struct Case {
+        const char* from;
+        const char* target;
+        bool angled;
+        bool forbidden;
+    } cases[] = {
+        {"engine/Engine.cpp", "engine/Time.h", false, false},
+        {"engine/Engine.cpp", "Time.h", false, false},
+        {"engine/Engine.cpp", "battle/BattleManager.h", false, true},
+        {"engine/Engine.cpp", "platform/render/Renderer.h", false, true},
+        {"engine/Engine.cpp", "GLES3/gl3.h", true, true},
+        {"engine/Engine.cpp", "nlohmann/json.hpp", true, false},
+        {"progress/Util.cpp", "battle/BattleManager.h", false, true},
+        {"battle/Bullet.cpp", "progress/Util.h", false, false},
+        {"screens/UIController.cpp", "content/Palette.h", false, true},
+        {"screens/Tutorial.cpp", "emscripten/html5.h", true, true},
+        {"mobkit/Runner.cpp", "GLFW/glfw3.h", true, true},
+        {"records/SavedBoard.cpp", "sqlite3.h", true, true},
+        {"content/HudBuilder.cpp", "screens/UIController.h", false, false},
+        {"content/HudBuilder.cpp", "app/game/Options.h", false, true},
+        {"content/HudBuilder.cpp", "platform/OpenUrl.h", false, true},
+        {"app/main.cpp", "platform/desktop/DesktopApp.h", false, false},
+        {"app/main.cpp", "content/GameScenes.h", false, false},
+        {"platform/render/Renderer.cpp", "GLES3/gl3.h", true, false},
+        {"platform/desktop/DesktopApp.cpp", "platform/render/Renderer.h", false, false},
+        {"platform/render/Renderer.cpp", "engine/Camera.h", false, false},
+        {"platform/render/Renderer.cpp", "screens/UIController.h", false, true},
+        {"newfolder/Thing.cpp", "engine/Time.h", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!Violation(c.from, c.target, c.angled).empty(), c.forbidden) << c.from << " -> " << c.target;
+    }
+}
+
+// Edges that break the layering today, each kept visible until it is broken. An entry that no
+// longer occurs fails too, so the list only shrinks.
+const std::set<std::string>& KnownViolations() {
+    static const std::set<std::string> known = {
+        // The battle drives the HUD, the tutorial, the camera and the sounds directly; the
+        // screens read the battle back. One direction needs events or small interfaces.
+        "battle/BattleEvent.cpp -> screens/UIController.h",
+        "battle/BattleManager.cpp -> screens/CamFollow.h",
+        "battle/BattleManager.cpp -> screens/SoundManager.h",
+        "battle/BattleManager.cpp -> screens/Tutorial.h",
+        "battle/BattleManager.cpp -> screens/UIController.h",
+        "battle/Dinosaur.cpp -> screens/Tutorial.h",
+        // An advertisement fades the scene out and back in around itself.
+        "mobkit/AdsManager.cpp -> screens/SceneFaded.h",
+    };
+    return known;
+}
+
+TEST(Layering, EveryIncludeOfSrcFollowsTheDirection) {
+    const fs::path root = fs::path(RUMBLOX_SOURCE_DIR) / "src";
+    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::set<std::string> foldersSeen;
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp" && ext != ".inl")) continue;
+        const std::string from = entry.path().lexically_relative(root).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            foldersSeen.insert(from.substr(0, from.find('/')));
+            const std::string why = Violation(from, m[2], m[1] == "<");
+            if (why.empty()) continue;
+            const std::string edge = from + " -> " + std::string(m[2]);
+            found.insert(edge);
+            if (!KnownViolations().count(edge)) ADD_FAILURE() << edge << ": " << why;
+        }
+    }
+    // A wrong root would pass vacuously.
+    for (const auto& [folder, rank] : Ranks()) EXPECT_TRUE(foldersSeen.count(folder)) << "no includes read in " << folder;
+    for (const std::string& edge : KnownViolations()) {
+        EXPECT_TRUE(found.count(edge)) << edge << " is gone: take it off the list of known violations";
+    }
+}
+
+}  // namespace
