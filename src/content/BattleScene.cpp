@@ -111,7 +111,7 @@ void BattleScene::Register() {
 void BattleScene::Build() {
     EnsureTunables();
     Camera* cam = FoundationScene::BuildEnvironment();
-    FoundationScene::Board board = FoundationScene::BuildBoard(false);
+    FoundationScene::Board board = FoundationScene::BuildBoard();
 
     // The camera frames the board on the point it looks at. Its place here is the 16:9 framing;
     // taller phones back it away along its line of sight (CamFollow), which brings a

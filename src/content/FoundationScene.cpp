@@ -3,17 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "content/BoardPointerProbe.h"
 #include "content/SlotLayout.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
-#include "engine/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 constexpr Color kGround = Color::Hex(0x5da447);
@@ -25,9 +20,6 @@ constexpr Color kAllyTileLight = Color::Hex(0xb4e58c);
 constexpr Color kAllyTileDark = Color::Hex(0x95d26f);
 constexpr Color kEnemyTileLight = Color::Hex(0xf4c2a6);
 constexpr Color kEnemyTileDark = Color::Hex(0xe7a688);
-// Level 1-3 colours of the placeholder boxes (the units bring their own palette).
-constexpr Color kAllyLevels[] = {Color::Hex(0x74c952), Color::Hex(0x2fbfc4), Color::Hex(0x4a7fe6)};
-constexpr Color kEnemyLevels[] = {Color::Hex(0xf0604a), Color::Hex(0xd8395e), Color::Hex(0xa8368f)};
 
 GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
                   Transform* parent = nullptr) {
@@ -70,39 +62,7 @@ Camera* BuildCamera() {
 
 }  // namespace
 
-Text* FoundationScene::BuildHud() {
-    GameObject* canvasObj = GameObject::Create("Canvas");
-    auto* canvas = canvasObj->AddComponent<Canvas>();
-    canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0;
-    canvas->fitSafeArea = true;
-
-    GameObject* banner = GameObject::Create("LevelBanner", &canvasObj->transform);
-    auto* bannerRect = banner->AddComponent<RectTransform>();
-    bannerRect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    bannerRect->pivot = {0.5f, 1};
-    bannerRect->anchoredPosition = {0, -70};
-    bannerRect->sizeDelta = {520, 120};
-    auto* bannerImage = banner->AddComponent<Image>();
-    bannerImage->sprite = Sprite::Rounded("Banner", Color{1, 1, 1}, 0.5f);
-    bannerImage->color = Color::Hex(0x1e2a44, 0.78f);
-
-    GameObject* caption = GameObject::Create("textLevel", &banner->transform);
-    caption->AddComponent<RectTransform>()->Stretch(20, 10, 20, 10);
-    auto* text = caption->AddComponent<Text>();
-    text->text = "LEVEL 1";
-    text->fontSize = 64;
-    text->color = Color{1, 1, 1};
-    text->outlineColor = Color::Hex(0x0c1322);
-    text->outlineWidth = 4;
-    return text;
-}
-
-void FoundationScene::Register() {
-    SceneManager::Register(kSceneName, Build);
-}
-
-FoundationScene::Board FoundationScene::BuildBoard(bool withProbe) {
+FoundationScene::Board FoundationScene::BuildBoard() {
     Solid("Ground", Mesh::Quad(80, 80), kGround, {0, -0.42f, 0});
 
     GameObject* board = GameObject::Create("Board");
@@ -134,7 +94,6 @@ FoundationScene::Board FoundationScene::BuildBoard(bool withProbe) {
               Color::Hex(0xfff27a, 0.65f), {0, 0.14f, 0}, &board->transform);
     highlight->GetComponent<MeshRenderer>()->castShadow = false;
     highlight->SetActive(false);
-    if (withProbe) board->AddComponent<BoardPointerProbe>()->highlight = &highlight->transform;
     return {board, grid, &highlight->transform};
 }
 
@@ -154,26 +113,4 @@ Camera* FoundationScene::BuildEnvironment() {
                               {6.9f, 11.8f, 1.4f},  {-5.5f, 4.5f, 0.9f},   {5.6f, 3.8f, 0.95f}};
     for (const auto& [x, z, s] : woods) BuildTree({x, -0.42f, z}, s);
     return cam;
-}
-
-void FoundationScene::Build() {
-    BuildEnvironment();
-    BuildBoard();
-
-    // Placeholder line-ups, one box per unit, coloured by level as the units will be.
-    const int allies[][2] = {{1, 1}, {2, 2}, {3, 1}, {7, 3}, {11, 1}, {13, 2}};
-    const int enemies[][2] = {{0, 1}, {2, 2}, {4, 1}, {6, 3}, {8, 2}};
-    for (const auto& [slot, lv] : allies) {
-        Vec3 p = SlotLayout::AllyPosition(slot);
-        float h = 0.5f + 0.18f * static_cast<float>(lv);
-        Solid("Ally", Mesh::Box({0.8f, h, 0.8f}), kAllyLevels[lv - 1], {p.x, 0.1f + h * 0.5f, p.z});
-    }
-    for (const auto& [slot, lv] : enemies) {
-        Vec3 p = SlotLayout::EnemyPosition(slot);
-        float h = 0.5f + 0.18f * static_cast<float>(lv);
-        GameObject* o =
-            Solid("Enemy", Mesh::Box({0.8f, h, 0.8f}), kEnemyLevels[lv - 1], {p.x, 0.1f + h * 0.5f, p.z});
-        o->transform.SetLocalEulerAngles({0, 45, 0});
-    }
-    BuildHud();
 }
