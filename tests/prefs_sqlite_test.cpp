@@ -18,6 +18,7 @@
 #include "platform/storage/PrefsStorage.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "prefs_test_util.h"
+#include "process_test_util.h"
 
 namespace {
 
@@ -42,29 +43,6 @@ std::string QueryOne(const std::string& path, const char* sql) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
-}
-
-// Forks a child that runs `body` with the write end of a pipe and then waits to be killed;
-// the parent gets the child's id (-1 on failure) and the read end.
-template <class Body>
-pid_t ForkWithPipe(int& readFd, Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        body(fds[1]);
-        for (;;) pause();  // never exits by itself: only the kill ends it
-    }
-    close(fds[1]);
-    readFd = fds[0];
-    return child;
-}
-
-bool KillAndReap(pid_t child) {
-    int status = 0;
-    return kill(child, SIGKILL) == 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-           WTERMSIG(status) == SIGKILL;
 }
 
 TEST(SqlitePrefsStore, AWriteIsCommittedBeforeTheSetterReturns) {

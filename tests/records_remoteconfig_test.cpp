@@ -28,6 +28,16 @@ protected:
         Engine::EndBuild();
         return rc;
     }
+    // A holder without sync given `text` as its design, loaded; the log of its loading in `log`.
+    RemoteConfig* LoadDesign(const char* text, LogCapture& log) {
+        Engine::Reset();
+        RemoteConfig* rc = CreateHolder(false, text);
+        rc->SetLvDesignOrigin("the scenario's level design");
+        log.lines.clear();
+        Frames(10);
+        EXPECT_TRUE(rc->IsLoaded()) << "loading still ends";
+        return rc;
+    }
     // Counts the loaded notifications of this test.
     int loadedCount = 0;
     void SetUp() override {
@@ -134,34 +144,64 @@ TEST_F(RemoteConfigTest, ARemoteDesignIsUsedFromTheEndOfLoading) {
     EXPECT_EQ(rc->configLvDesign.liLvData[0].lvInfo, 3);
 }
 
-TEST_F(RemoteConfigTest, AnUnusableDesignIsLoggedOnceAndThePackedOneIsPlayed) {
+TEST_F(RemoteConfigTest, ATextThatIsNoDesignIsLoggedOnceAndThePackedOneIsPlayed) {
     struct Case {
         const char* text;
         const char* reason;
     } cases[] = {
-        {R"({"liLvData":[{"lv":1,)", "parse error"},
+        {R"({"liLvData":[{"lv":1,)", "not JSON"},
         {R"({"liLvData":[]})", "liLvData: no level"},
-        {R"({"liLvData":[{"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":15}]}]})",
-         "liLvData[0].liEOData[0].posIndex: slot 15 outside 0..14"},
-        {R"({"liLvData":[{"lvInfo":"boss"}]})", "liLvData[0].lvInfo: expected an integer, found a text"},
+        {R"([{"lv":1}])", "expected an object, found an array"},
+        {R"({"levels":[{"lv":1}]})", "no liLvData list"},
+        {R"({"liLvData":[3, "x"]})", "liLvData: no level"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Engine::Reset();
-        RemoteConfig* rc = CreateHolder(false, c.text);
-        rc->SetLvDesignOrigin("the cached LvDesign (rc_LvDesign)");
         LogCapture log;
-        Frames(10);
-        ASSERT_TRUE(rc->IsLoaded()) << "loading still ends";
-        ASSERT_EQ(log.lines.size(), 1u);
-        const std::string& line = log.lines[0];
-        EXPECT_NE(line.find("level design from the cached LvDesign (rc_LvDesign) rejected"),
-                  std::string::npos)
-            << line;
-        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-        EXPECT_NE(line.find("playing the packed design"), std::string::npos) << line;
+        RemoteConfig* rc = LoadDesign(c.text, log);
+        EXPECT_EQ(log.Count("level design from the scenario's level design refused"), 1);
+        EXPECT_EQ(log.Count(c.reason), 1);
+        EXPECT_EQ(log.Count("playing the packed design"), 1);
         EXPECT_GE(rc->configLvDesign.liLvData.size(), 10u);
         EXPECT_EQ(rc->LvDesign, c.text) << "the bad text is kept, not overwritten";
+    }
+}
+
+TEST_F(RemoteConfigTest, OneBadRecordCostsThatRecordOnly) {
+    struct Case {
+        const char* text;
+        const char* line;  // the log line, naming the level and the record
+        ConfigLvDesign kept;
+        size_t lines = 1;
+    } cases[] = {
+        {R"({"liLvData":[{"lv":1,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":15},{"type":"CHARACTER","lv":2,"posIndex":3}],"lvInfo":1},{"lv":2,"liEOData":[{"type":"DINOSAUR","lv":4,"posIndex":7}],"lvInfo":2}]})",
+         "level 1, enemy 1 skipped (liLvData[0].liEOData[0].posIndex: slot 15 outside 0..14)",
+         {{{1, {}, {{"CHARACTER", 2, 3}}, 1}, {2, {}, {{"DINOSAUR", 4, 7}}, 2}}}},
+        {R"({"liLvData":[{"lv":1,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":2}]},{"lv":2,"liAOData":[{"type":"DINOSAUR","lv":1,"posIndex":4},{"type":"CHARACTER","lv":"2","posIndex":5}],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":1}]}]})",
+         "level 2, ally 2 skipped (liLvData[1].liAOData[1].lv: expected an integer, found a text)",
+         {{{1, {}, {{"DINOSAUR", 1, 2}}, 0}, {2, {{"DINOSAUR", 1, 4}}, {{"DINOSAUR", 1, 1}}, 0}}}},
+        {R"({"liLvData":[{"lv":1,"liEOData":[{"type":"DINOSAUR","lv":3,"posIndex":7},{"type":"DINOSAUR","lv":11,"posIndex":8},{"type":"DINOSAUR","lv":2,"posIndex":7}]}]})",
+         "level 1, enemy 2 skipped (liLvData[0].liEOData[1].lv: level 11 outside 1..10)",
+         {{{1, {}, {{"DINOSAUR", 3, 7}}, 0}}},
+         2},  // and enemy 3 on the taken slot 7
+        {R"({"liLvData":[{"lv":1,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":2}],"lvInfo":"boss"}]})",
+         "level 1 lvInfo ignored (liLvData[0].lvInfo: expected an integer, found a text)",
+         {{{1, {}, {{"DINOSAUR", 1, 2}}, 0}}}},
+        {R"({"liLvData":[{"lv":1,"liEOData":7},{"lv":2,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":2}]}]})",
+         "level 1, enemy line-up skipped (liLvData[0].liEOData: expected an array, found an integer)",
+         {{{1, {}, {}, 0}, {2, {}, {{"DINOSAUR", 1, 2}}, 0}}}},
+        {R"({"liLvData":["boss",{"lv":2,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":2}]}]})",
+         "level 1 skipped (liLvData[0]: expected an object, found a text)",
+         {{{2, {}, {{"DINOSAUR", 1, 2}}, 0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        RemoteConfig* rc = LoadDesign(c.text, log);
+        ASSERT_EQ(log.lines.size(), c.lines);
+        EXPECT_EQ(log.Count(std::string("level design from the scenario's level design: ") + c.line), 1)
+            << log.lines[0];
+        EXPECT_EQ(rc->configLvDesign, c.kept);
     }
 }
 

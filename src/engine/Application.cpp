@@ -55,6 +55,10 @@ bool Application::HasSetting(const std::string& k) {
     return S().settings.count(k) > 0;
 }
 
+void Application::ClearSetting(const std::string& k) {
+    S().settings.erase(k);
+}
+
 void Application::ParseCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -30,6 +30,7 @@ public:
     static void SetSetting(const std::string& key, const std::string& value);
     static std::string GetSetting(const std::string& key, const std::string& fallback = "");
     static bool HasSetting(const std::string& key);
+    static void ClearSetting(const std::string& key);
     static void ParseCommandLine(int argc, char** argv);
 
     static void Quit() { quitRequested_ = true; }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Json.h"
+
 #include "records/AllyData.h"
 #include "records/ConfigLvDesign.h"
 
@@ -22,5 +24,19 @@ bool Design(const ConfigLvDesign& design, std::string& reason);
 inline constexpr size_t kMaxDesignBytes = 1 << 20;
 // Reads and checks a level design text; on failure `out` is left as it was.
 bool DesignText(std::string_view text, ConfigLvDesign& out, std::string& reason);
+
+// Reading record by record, so one bad record never costs the others. Each skipped record adds
+// one line to `skipped` naming where it was and why.
+//
+// One line-up (a JSON array of unit objects) at `where` (e.g. "liLvData[2].liEOData"): a unit
+// that cannot be read, or whose slot or level is out of range or whose slot is taken already,
+// is left out; `label` names a unit for a person ("level 3, enemy 2"; the index is 1-based).
+void ReadLineUp(const Json::Value& units, const std::string& where, const std::string& label,
+                std::vector<BObjData>& out, std::vector<std::string>& skipped);
+// A whole level design. A level that is not an object is left out; a level's number or marker
+// that cannot be read keeps its default. False, with `refusal`, for a text that is no level design
+// at all: not JSON, not an object, no "liLvData" list, or no level left.
+bool ReadDesign(std::string_view text, ConfigLvDesign& out, std::vector<std::string>& skipped,
+                std::string& refusal);
 
 }  // namespace RecordCheck

@@ -70,7 +70,56 @@ void RemoteConfig::Start() {
 }
 
 void RemoteConfig::OnDestroy() {
+    RemoteConfigSDK::OnDestroy();
     if (instance == this) instance = nullptr;
+}
+
+void RemoteConfig::ListSyncedFields(std::vector<SyncedField>& out) {
+    RemoteConfigSDK::ListSyncedFields(out);
+#define RUMBLOX_SYNCED(field) out.push_back({#field, &field})
+    RUMBLOX_SYNCED(LvDesign);
+    RUMBLOX_SYNCED(Duz_BannerAdUnitId);
+    RUMBLOX_SYNCED(Duz_InterstitialAdUnitId);
+    RUMBLOX_SYNCED(Duz_RewardedAdUnitId);
+    RUMBLOX_SYNCED(Duz_BannerAdUnitId_IOS);
+    RUMBLOX_SYNCED(Duz_InterstitialAdUnitId_IOS);
+    RUMBLOX_SYNCED(Duz_RewardedAdUnitId_IOS);
+    RUMBLOX_SYNCED(Duz_SDKKey);
+    RUMBLOX_SYNCED(YSelected);
+    RUMBLOX_SYNCED(ZSelected);
+    RUMBLOX_SYNCED(TimeDelayNoThank);
+    RUMBLOX_SYNCED(StartCoin);
+    RUMBLOX_SYNCED(Ad_WaitDuzTime);
+    RUMBLOX_SYNCED(Ad_DelayBeforeFirstFS);
+    RUMBLOX_SYNCED(Ad_DelayBetweenFS);
+    RUMBLOX_SYNCED(Ad_DelayBetweenRVAndFS);
+    RUMBLOX_SYNCED(Ad_DuzGamesBetweenFS);
+    RUMBLOX_SYNCED(atkPrice);
+    RUMBLOX_SYNCED(winBonusCoin);
+    RUMBLOX_SYNCED(loseBonusCoin);
+    RUMBLOX_SYNCED(lvLimitAtkPrice);
+    RUMBLOX_SYNCED(LvShowRate);
+    RUMBLOX_SYNCED(ClampCoin);
+    RUMBLOX_SYNCED(CoinSpawnRatio);
+    RUMBLOX_SYNCED(ClampDinoPrice);
+    RUMBLOX_SYNCED(UpdateBannerSize);
+#undef RUMBLOX_SYNCED
+}
+
+bool RemoteConfig::AcceptsText(const std::string& field, const std::string& text) {
+    if (field != "LvDesign" || text.empty()) return true;  // empty: the packed design
+    ConfigLvDesign design;
+    std::vector<std::string> skipped;
+    std::string refusal;
+    if (RecordCheck::ReadDesign(text, design, skipped, refusal)) return true;
+    Debug::LogError("RemoteConfig: LvDesign text refused (" + refusal + "); keeping the previous design");
+    return false;
+}
+
+std::string RemoteConfig::LvDesignOrigin() const {
+    auto it = valueSources().find("LvDesign");
+    if (it == valueSources().end()) return lvDesignOrigin_;
+    return it->second == "server" ? "the server's LvDesign" : "the cached LvDesign (" + prefix + "LvDesign)";
 }
 
 void RemoteConfig::EndLoad(bool /*isNew*/) {
@@ -80,15 +129,22 @@ void RemoteConfig::EndLoad(bool /*isNew*/) {
 }
 
 bool RemoteConfig::UseDesign(const std::string& text, const std::string& source, const char* fallback) {
-    std::string reason;
-    if (RecordCheck::DesignText(text, configLvDesign, reason)) return true;
-    Debug::LogError("RemoteConfig: level design from " + source + " rejected (" + reason + "); " + fallback);
-    return false;
+    ConfigLvDesign design;
+    std::vector<std::string> skipped;
+    std::string refusal;
+    if (!RecordCheck::ReadDesign(text, design, skipped, refusal)) {
+        Debug::LogError("RemoteConfig: level design from " + source + " refused (" + refusal + "); " + fallback);
+        return false;
+    }
+    // One bad record costs that record only.
+    for (const std::string& line : skipped) Debug::LogError("RemoteConfig: level design from " + source + ": " + line);
+    configLvDesign = std::move(design);
+    return true;
 }
 
 void RemoteConfig::LoadConfigLvDesign() {
     const std::string packedSource = "the packed " + lvDesignPath;
-    if (!LvDesign.empty() && UseDesign(LvDesign, lvDesignOrigin_, "playing the packed design instead"))
+    if (!LvDesign.empty() && UseDesign(LvDesign, LvDesignOrigin(), "playing the packed design instead"))
         return;
     std::optional<std::string> packed = Resources::LoadText(lvDesignPath);
     if (!packed) {

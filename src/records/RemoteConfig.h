@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/ConfigLvDesign.h"
 #include "remoteconfig/RemoteConfigSDK.h"
@@ -60,13 +61,21 @@ public:
     void OnDestroy() override;
     void EndLoad(bool isNew = false) override;
 
+protected:
+    void ListSyncedFields(std::vector<SyncedField>& out) override;
+    // A LvDesign text that is no level design at all is refused, so it never replaces a good
+    // one (and never reaches the cache).
+    bool AcceptsText(const std::string& field, const std::string& text) override;
+
+public:
+
     // (Re)builds configLvDesign from LvDesign, or from the packed design when LvDesign is empty
     // or cannot be used.
     void LoadConfigLvDesign();
     void HandingData() { LoadConfigLvDesign(); }
 
-    // Names where the current LvDesign text came from ("the cached LvDesign", ...), for the log
-    // line of a rejected design.
+    // Names where the current LvDesign text came from ("the scenario's level design", ...), for
+    // the log lines of its skipped records; the cache and the server name themselves.
     void SetLvDesignOrigin(std::string origin) { lvDesignOrigin_ = std::move(origin); }
 
     // The deployment's SDK key (see the top of this file); empty, with a warning, when unset.
@@ -74,6 +83,7 @@ public:
 
 private:
     bool UseDesign(const std::string& text, const std::string& source, const char* fallback);
+    std::string LvDesignOrigin() const;
     std::string lvDesignOrigin_ = "the scene's LvDesign";
     bool duplicate_ = false;
 };
