@@ -337,11 +337,71 @@ TEST(SimRunner, ARejectedLevelDesignFailsTheLineButTheGameStartsWithThePackedOne
     EXPECT_EQ(run.exitCode, 1);
     const Json::Value& launch = run.Line(1);
     EXPECT_FALSE(launch["ok"].get<bool>());
-    EXPECT_NE(launch.value("error", std::string()).find("rejected (liLvData: no level)"), std::string::npos)
+    EXPECT_NE(launch.value("error", std::string())
+                  .find("rejected (not a level design: liLvData: no level); the packed design is played"),
+              std::string::npos)
         << launch.dump();
     EXPECT_GT(launch["levels"].get<int>(), 0);
     EXPECT_TRUE(run.Line(2)["ok"].get<bool>());
     EXPECT_EQ(run.Line(2)["caption"], "LEVEL 1");
+}
+
+TEST(SimRunner, ABadRecordOfALevelDesignCostsThatRecordAndIsReported) {
+    TempDir dir;
+    SimRun run = RunSim(
+        dir,
+        Script(
+            {R"({"action":"launch","levelDesign":{"liLvData":[{"lv":1,"liAOData":[{"type":"DINOSAUR","lv":1,"posIndex":2}],"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":15},{"type":"DINOSAUR","lv":2,"posIndex":7}]}]}})",
+             R"({"action":"dump"})"}));
+    const Json::Value& launch = run.Line(1);
+    EXPECT_FALSE(launch["ok"].get<bool>());
+    EXPECT_EQ(
+        launch.value("error", std::string()),
+        "level design inline: level 1, enemy 1 skipped (liLvData[0].liEOData[0].posIndex: slot 15 outside "
+        "0..14); the rest is played");
+    EXPECT_EQ(launch["levels"], 1);
+    const Json::Value& enemies = run.Line(2)["enemies"];
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies[0]["slot"], 7);
+}
+
+// The remote configuration as a device meets it: the server's document, its failures and the
+// cache a previous launch left, with the tunables that differ from the built-in defaults.
+TEST(SimRunner, RemoteAndCacheFeedTheRealSynchronisation) {
+    TempDir dir;
+    SimRun run = RunSim(
+        dir,
+        Script({
+            R"({"action":"launch","remote":{"entries":{"StartCoin":"777","atkPrice":"2.5","Ad_Settings":"{\"WaitDuzTime\":12}"}},"cache":{"StartCoin":321,"LvShowRate":4}})",
+            R"({"action":"dump"})",
+            R"({"action":"launch","remote":"unreachable","cache":{"StartCoin":321,"LvShowRate":4}})",
+            R"({"action":"launch","remote":"timeout"})",
+            R"({"action":"launch","remote":"garbage","cache":{"winBonusCoin":20,"LvDesign":{"liLvData":[{"lv":1,"liEOData":[{"type":"DINOSAUR","lv":1,"posIndex":3}]}]}}})",
+            R"({"action":"launch","remote":"late"})",
+            R"({"action":"launch","cache":{"StartCoin":"many"}})",
+        }));
+    const Json::Value fetched = Json::Value::parse(
+        R"({"StartCoin":{"value":777,"from":"server"},"Ad_WaitDuzTime":{"value":12.0,"from":"server"},"atkPrice":{"value":2.5,"from":"server"},"LvShowRate":{"value":4,"from":"cache"}})");
+    EXPECT_EQ(run.Line(1)["remote"], "fetched");
+    EXPECT_EQ(run.Line(1)["tunables"], fetched);
+    EXPECT_EQ(run.Line(1)["coin"], 777.0) << "the first launch grants the server's starting coins";
+    EXPECT_EQ(run.Line(2)["tunables"], fetched);
+
+    EXPECT_EQ(run.Line(3)["remote"], "not fetched, cached values");
+    EXPECT_EQ(run.Line(3)["tunables"],
+              Json::Value::parse(
+                  R"({"StartCoin":{"value":321,"from":"cache"},"LvShowRate":{"value":4,"from":"cache"}})"));
+    EXPECT_EQ(run.Line(3)["coin"], 321.0);
+    EXPECT_TRUE(run.Line(4)["ok"].get<bool>()) << "the time-out ends the loading";
+    EXPECT_EQ(run.Line(4)["tunables"], Json::Value::object());
+    EXPECT_GE(run.Line(4).value("loadedAt", 0.0), 4.0);
+    EXPECT_EQ(run.Line(5)["tunables"]["winBonusCoin"],
+              Json::Value::parse(R"({"value":20.0,"from":"cache"})"));
+    EXPECT_EQ(run.Line(5)["levels"], 1) << "the cached level design";
+    EXPECT_EQ(run.Line(5)["design"], "cache");
+    EXPECT_NE(run.Line(6).value("error", std::string()).find("\"remote\" \"late\" is no failure"),
+              std::string::npos);
+    EXPECT_NE(run.Line(7).value("error", std::string()).find("\"cache.StartCoin\""), std::string::npos);
 }
 
 TEST(SimRunner, TheResultScreenPaysAndLaysOutTheNextLevelOrTheSameOne) {

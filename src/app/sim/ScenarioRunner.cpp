@@ -13,6 +13,7 @@
 #include "app/sim/SimGame.h"
 #include "app/sim/SimPointer.h"
 #include "app/sim/SimPrefs.h"
+#include "app/sim/SimRemote.h"
 #include "app/sim/SimShop.h"
 #include "app/sim/SimState.h"
 #include "battle/BattleManager.h"
@@ -93,6 +94,15 @@ Actions (members other than those listed are errors):
       packed design) but the line fails. Prints the level laid out, the unit counts and the
       popups the level opened (the rate popup, from the level index LvShowRate on, 2 by
       default, until it has been shown once).
+      "remote" and "cache" switch remote sync on, as on a device: "cache" holds the values a
+      previous launch left ({"StartCoin": 321, "LvDesign": {...}}: tunable names, each in its
+      type), "remote" what the configuration server answers: a document
+      {"entries": {"StartCoin": "777", "Ad_Settings": "{\"WaitDuzTime\":12}"}}, or the failure
+      "unreachable", "timeout" (the 4 s fetch time-out passes) or "garbage". The launch line
+      then says whether fresh values were "fetched", the game second loading ended
+      ("loadedAt"), and "tunables": each tunable that differs from its built-in default, with
+      its "value" and where it came "from" ("server", "cache" or "scene"); every dump shows
+      "tunables" too.
 
   {"action": "press", "button": "fight"}
       Presses a button as a finger does: the pointer goes down and up at the centre of the
@@ -280,7 +290,9 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
             Handler run;
         };
         static const Entry kActions[] = {
-            {"launch", {"seed", "screen", "prefs", "levelDesign", "frames", "ads"}, &ScenarioRunner::Launch},
+            {"launch",
+             {"seed", "screen", "prefs", "levelDesign", "frames", "ads", "remote", "cache"},
+             &ScenarioRunner::Launch},
             {"press", {"button"}, &ScenarioRunner::Press},
             {"tap", {"at"}, &ScenarioRunner::Tap},
             {"scroll", {"by", "moves"}, &ScenarioRunner::Scroll},
@@ -296,8 +308,9 @@ void ScenarioRunner::RunLine(const std::string& raw, int lineNumber) {
         for (const Entry& e : kActions)
             if (action == e.name) entry = &e;
         if (!entry)
-            throw ScriptError("unknown action " + Json::Dump(Json::Value(action)) +
-                              " (actions: launch, press, tap, scroll, buy, drag, fight, run, result, ad, dump)");
+            throw ScriptError(
+                "unknown action " + Json::Dump(Json::Value(action)) +
+                " (actions: launch, press, tap, scroll, buy, drag, fight, run, result, ad, dump)");
         SimArgs args(*line, entry->members);
         if (!launched_ && action != "launch")
             throw ScriptError("no game is running: the first action must be a launch");
@@ -366,6 +379,8 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
         if (!problems.empty()) throw ScriptError(problems.substr(0, problems.size() - 2));
         options.ads = Json::Dump(ads);
     }
+    if (args.Has("remote")) options.remote = SimRemote::ReadRemote(args.Raw("remote"));
+    if (args.Has("cache")) options.cache = SimRemote::ReadCache(args.Raw("cache"));
     std::string designSource = "packed";
     if (args.Has("levelDesign")) {
         const Json::Value& design = args.Raw("levelDesign");
@@ -383,10 +398,16 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     std::string designProblem;
     if (options.lvDesign) {
         ConfigLvDesign design;
-        std::string reason;
-        if (!RecordCheck::DesignText(*options.lvDesign, design, reason))
+        std::vector<std::string> skipped;
+        std::string refusal;
+        if (!RecordCheck::ReadDesign(*options.lvDesign, design, skipped, refusal)) {
             designProblem =
-                "level design " + designSource + " rejected (" + reason + "); the packed design is played";
+                "level design " + designSource + " rejected (" + refusal + "); the packed design is played";
+        } else if (!skipped.empty()) {
+            designProblem = "level design " + designSource + ": " + skipped.front();
+            if (skipped.size() > 1) designProblem += " and " + std::to_string(skipped.size() - 1) + " more";
+            designProblem += "; the rest is played";
+        }
     }
 
     launched_ = false;
@@ -398,6 +419,14 @@ void ScenarioRunner::Launch(const SimArgs& args, Json::Value& out) {
     out["screen"] = {{"width", options.width}, {"height", options.height}};
     out["design"] = designSource;
     out["levels"] = RemoteConfig::instance->configLvDesign.liLvData.size();
+    if (options.remote || !options.cache.empty()) {
+        // What the synchronisation ended with: fresh values from the server, or the cache.
+        out["remote"] = RemoteConfig::instance->lastLoadWasNew() ? "fetched" : "not fetched, cached values";
+        out["tunables"] = SimRemote::ChangedTunables();
+        auto from = RemoteConfig::instance->valueSources().find("LvDesign");
+        if (from != RemoteConfig::instance->valueSources().end()) out["design"] = from->second;
+        out["loadedAt"] = SimState::Seconds();  // game seconds: a time-out shows here
+    }
     SimState::AddLevel(out);
     if (!designProblem.empty()) Fail(out, designProblem);
 }
@@ -680,10 +709,12 @@ void ScenarioRunner::Ad(const SimArgs& args, Json::Value& out) {
     out["frames"] = frames;
     AddAfterPress(out);
     out["ads"] = SimAds::State();
+    out["tunables"] = SimRemote::ChangedTunables();
 }
 
 void ScenarioRunner::Dump(const SimArgs& /*args*/, Json::Value& out) {
     Json::Value state = SimState::Dump();
     for (auto it = state.begin(); it != state.end(); ++it) out[it.key()] = it.value();
     out["ads"] = SimAds::State();
+    out["tunables"] = SimRemote::ChangedTunables();
 }

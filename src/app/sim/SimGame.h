@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/sim/SimHttpClient.h"
 #include "battle/BattleManager.h"
 #include "content/GameScenes.h"
 #include "content/SceneTunables.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Http.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -31,6 +33,8 @@
 #include "mobkit/HouseAdNetwork.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
+#include "remoteconfig/RemoteConfigSettings.h"
+#include "remoteconfig/ServicesBootstrap.h"
 #include "screens/UIController.h"
 
 struct SimLaunchOptions {
@@ -45,13 +49,19 @@ struct SimLaunchOptions {
     int firstFrames = 3;
     // Laid over the packed ad network settings ("load=0.8,fill=1" or a JSON object).
     std::string ads;
+    // With either of these the tunables synchronise as on a device: the cache a previous launch
+    // left ("rc_" keys, already in their store types) and the server's answer (a document's
+    // text or a failure of SimHttpClient). Without them synchronisation is off.
+    std::optional<std::string> remote;
+    std::vector<std::pair<std::string, PrefValue>> cache;
 };
 
 class SimGame {
 public:
     static constexpr float kFrameSeconds = 0.02f;  // one physics step per frame
     static constexpr int kFramesPerSecond = 50;
-    static constexpr int kMaxLoadingFrames = 100;
+    static constexpr int kMaxLoadingFrames = 400;  // past the fetch time-out
+    static constexpr const char* kConfigUrl = "https://config.scenario.invalid/remote_config.json";
     // Notifications are scheduled from "now": a fixed now keeps runs identical.
     static constexpr double kWallClock = 1.7e9;
 
@@ -67,7 +77,16 @@ public:
         Screen::Set(options.width, options.height, options.dpi);
         auto store = std::make_unique<MemoryPrefsStore>();
         for (const auto& [key, value] : options.prefs) store->Write(key, value);
+        for (const auto& [key, value] : options.cache) store->Write(key, value);
         PlayerPrefs::SetStore(std::move(store));
+        const bool sync = options.remote || !options.cache.empty();
+        if (options.remote) {
+            Http::SetClient(std::make_unique<SimHttpClient>(*options.remote));
+            Application::SetSetting(RemoteConfigSettings::kUrlSetting, kConfigUrl);
+        } else {
+            Http::SetClient(nullptr);
+            Application::ClearSetting(RemoteConfigSettings::kUrlSetting);
+        }
         Random::InitState(options.seed);
         GameScenes::RegisterAll();
         if (!SceneManager::Has("GamePlay")) return "no \"GamePlay\" scene is registered";
@@ -82,13 +101,14 @@ public:
         GameObject* ads = GameObject::Create("[AdsManager]");
         ads->AddComponent<Mobkit::AdsManager>();
 
+        if (sync) GameObject::Create("[ServicesBootstrap]")->AddComponent<ServicesBootstrap>();
         GameObject* holder = GameObject::Create("RemoteConfig");
         SceneManager::DontDestroyOnLoad(holder);
         Engine::BeginBuild();
         auto* config = holder->AddComponent<RemoteConfig>();
         // The scene's values, as the start-up scene sets them on a device.
         SceneTunables::Apply(*config);
-        config->enableRemoteSync = false;
+        config->enableRemoteSync = sync;
         if (options.lvDesign) {
             config->LvDesign = *options.lvDesign;
             config->SetLvDesignOrigin("the scenario's level design");
