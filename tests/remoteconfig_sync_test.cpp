@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "content/GameScenes.h"
+#include "content/SceneTunables.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/SceneManager.h"
@@ -108,6 +109,8 @@ TEST_F(RemoteSyncTest, TheServersValuesAreMergedByNameAndCached) {
     testhttp::Server server;
     ConfigServer config(server);
     ASSERT_TRUE(server.Start());
+    // Unchanged fields keep the start-up scene's values.
+    constexpr float kAtk = SceneTunables::kAtkPrice, kRatio = SceneTunables::kCoinSpawnRatio;
     struct Case {
         const char* document;
         int32_t startCoin;
@@ -119,22 +122,22 @@ TEST_F(RemoteSyncTest, TheServersValuesAreMergedByNameAndCached) {
     } cases[] = {
         // plain values: a text, a JSON number, a boolean field from an integer
         {R"({"entries":{"StartCoin":"45","atkPrice":"2.5","enableRemoteSync":"2","LvShowRate":7}})", 45, 2.5f,
-         false, 7, 10, 1.25f},
+         false, 7, 10, kRatio},
         // what does not read as the field's type leaves it as it was
-        {R"({"entries":{"StartCoin":"45.5","atkPrice":"2,5","enableRemoteSync":"true","LvShowRate":"x"}})", 500,
-         100, true, 2, 10, 1.25f},
+        {R"({"entries":{"StartCoin":"45.5","atkPrice":"2,5","enableRemoteSync":"true","LvShowRate":"x"}})",
+         500, kAtk, true, 2, 10, kRatio},
         // NewUserParams holds keys back, already in this fetch and in grouped members
         {R"({"entries":{"StartCoin":"45","NewUserParams":"StartCoin,LvShowRate","LvShowRate":"9","atkPrice":"3","Settings":"{\"StartCoin\":3,\"Ad_WaitDuzTime\":11}"}})",
-         500, 3, true, 2, 11, 1.25f},
+         500, 3, true, 2, 11, kRatio},
         // grouped keys, as text or as an object; numbers in the invariant format
         {R"({"entries":{"Ad_Settings":"{\"WaitDuzTime\":12,\"DelayBetweenFS\":40,\"Nothing\":1}","CoinSettings":{"SpawnRatio":"1.5"}}})",
-         500, 100, true, 2, 12, 1.5f},
+         500, kAtk, true, 2, 12, 1.5f},
         // a direct key keeps the low 32 bits of a 64-bit number; a grouped member must fit 32
-        {R"({"entries":{"StartCoin":"4294967341","Lv_Settings":"{\"ShowRate\":4294967341}"}})", 45, 100, true, 2,
-         10, 1.25f},
+        {R"({"entries":{"StartCoin":"4294967341","Lv_Settings":"{\"ShowRate\":4294967341}"}})", 45, kAtk,
+         true, 2, 10, kRatio},
         // the later of a direct key and a grouped member wins
         {R"({"entries":{"Ad_WaitDuzTime":"5","Ad_Settings":{"WaitDuzTime":6},"atkPrice":"7","Settings":{"atkPrice":8}}})",
-         500, 8, true, 2, 6, 1.25f},
+         500, 8, true, 2, 6, kRatio},
     };
     // A device whose number format uses a decimal comma.
     struct Comma : std::numpunct<char> {
@@ -209,7 +212,8 @@ TEST_F(RemoteSyncTest, EveryFailedFetchStartsWithTheCacheAndLeavesIt) {
         {"404", 404, "{}", server.Url("/config.json"), "fetch failed (HTTP 404)"},
         {"500", 500, "{}", server.Url("/config.json"), "fetch failed (HTTP 500)"},
         {"garbage", 200, "<html>", server.Url("/config.json"), "the document is not JSON"},
-        {"no entries", 200, R"({"values":{"StartCoin":"1"}})", server.Url("/config.json"), "no \"entries\" object"},
+        {"no entries", 200, R"({"values":{"StartCoin":"1"}})", server.Url("/config.json"),
+         "no \"entries\" object"},
         {"entries not an object", 200, R"({"entries":["StartCoin"]})", server.Url("/config.json"),
          "no \"entries\" object"},
         {"over 1 MiB", 200, R"({"entries":{"IronSourceSegment":")" + std::string(1 << 20, 'x') + "\"}}",
@@ -288,8 +292,10 @@ TEST_F(RemoteSyncTest, AnAddressThatIsNotHttpsIsRefusedAndCountsAsNotReady) {
     EXPECT_EQ(loadedCount, 1);
     EXPECT_EQ(rc().StartCoin, 321);
     EXPECT_EQ(ServicesBootstrap::status(), ServicesStatus::FAILED);
-    EXPECT_EQ(log.Count("address from --config-url refused (plain http to a host that is not this machine"), 1);
-    for (const std::string& line : log.lines) EXPECT_EQ(line.find("config.example.com"), std::string::npos) << line;
+    EXPECT_EQ(log.Count("address from --config-url refused (plain http to a host that is not this machine"),
+              1);
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line.find("config.example.com"), std::string::npos) << line;
 }
 
 TEST_F(RemoteSyncTest, AServersLevelDesignIsPlayedAndCachedAndAnUnusableOneNeverReplacesIt) {
@@ -316,8 +322,10 @@ TEST_F(RemoteSyncTest, AServersLevelDesignIsPlayedAndCachedAndAnUnusableOneNever
     ASSERT_EQ(rc().configLvDesign.liLvData.size(), 1u);
     EXPECT_EQ(rc().LvDesign, design);
     EXPECT_EQ(std::get<std::string>(Cache()["rc_LvDesign"]), design);
-    EXPECT_EQ(log2.Count("LvDesign text refused (not a level design: no liLvData list); keeping the previous design"),
-              1);
+    EXPECT_EQ(
+        log2.Count(
+            "LvDesign text refused (not a level design: no liLvData list); keeping the previous design"),
+        1);
 }
 
 // A child rewrites the whole cache again and again, each time with the values of one

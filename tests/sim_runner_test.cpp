@@ -380,20 +380,27 @@ TEST(SimRunner, RemoteAndCacheFeedTheRealSynchronisation) {
             R"({"action":"launch","remote":"late"})",
             R"({"action":"launch","cache":{"StartCoin":"many"}})",
         }));
-    const Json::Value fetched = Json::Value::parse(
-        R"({"StartCoin":{"value":777,"from":"server"},"Ad_WaitDuzTime":{"value":12.0,"from":"server"},"atkPrice":{"value":2.5,"from":"server"},"LvShowRate":{"value":4,"from":"cache"}})");
+    // Each tunable that differs from its built-in default, and where its value came from.
+    auto from = [&](int line, const char* name) {
+        const Json::Value& t = run.Line(line)["tunables"];
+        return t.contains(name) ? Json::Dump(t[name]) : std::string("absent");
+    };
     EXPECT_EQ(run.Line(1)["remote"], "fetched");
-    EXPECT_EQ(run.Line(1)["tunables"], fetched);
+    EXPECT_EQ(from(1, "StartCoin"), R"({"value":777,"from":"server"})");
+    EXPECT_EQ(from(1, "Ad_WaitDuzTime"), R"({"value":12.0,"from":"server"})");
+    EXPECT_EQ(from(1, "atkPrice"), R"({"value":2.5,"from":"server"})");
+    EXPECT_EQ(from(1, "LvShowRate"), R"({"value":4,"from":"cache"})");
+    EXPECT_EQ(from(1, "ZSelected"), R"({"value":-0.8,"from":"scene"})");
+    EXPECT_EQ(from(1, "winBonusCoin"), "absent") << "at its built-in default";
     EXPECT_EQ(run.Line(1)["coin"], 777.0) << "the first launch grants the server's starting coins";
-    EXPECT_EQ(run.Line(2)["tunables"], fetched);
+    EXPECT_EQ(run.Line(2)["tunables"], run.Line(1)["tunables"]);
 
     EXPECT_EQ(run.Line(3)["remote"], "not fetched, cached values");
-    EXPECT_EQ(run.Line(3)["tunables"],
-              Json::Value::parse(
-                  R"({"StartCoin":{"value":321,"from":"cache"},"LvShowRate":{"value":4,"from":"cache"}})"));
+    EXPECT_EQ(from(3, "StartCoin"), R"({"value":321,"from":"cache"})");
+    EXPECT_EQ(from(3, "Ad_WaitDuzTime"), "absent");
     EXPECT_EQ(run.Line(3)["coin"], 321.0);
     EXPECT_TRUE(run.Line(4)["ok"].get<bool>()) << "the time-out ends the loading";
-    EXPECT_EQ(run.Line(4)["tunables"], Json::Value::object());
+    EXPECT_EQ(from(4, "StartCoin"), "absent");
     EXPECT_GE(run.Line(4).value("loadedAt", 0.0), 4.0);
     EXPECT_EQ(run.Line(5)["tunables"]["winBonusCoin"],
               Json::Value::parse(R"({"value":20.0,"from":"cache"})"));

@@ -1,12 +1,27 @@
 #include "app/sim/SimRemote.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
 #include "app/sim/SimArgs.h"
 #include "app/sim/SimHttpClient.h"
 #include "records/RemoteConfig.h"
+
+namespace {
+// The shortest decimal that reads back as the same float, as a double: -0.8, not
+// -0.800000011920929.
+double ShortestDecimal(float v) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
+    return std::strtod(text, nullptr);
+}
+}  // namespace
 
 std::string SimRemote::ReadRemote(const Json::Value& remote) {
     if (remote.is_string()) {
@@ -71,7 +86,10 @@ Json::Value SimRemote::ChangedTunables() {
                 using T = std::remove_pointer_t<decltype(p)>;
                 const T& was = *std::get<T*>(base[i].field);
                 differs = !(*p == was);
-                value = *p;
+                if constexpr (std::is_same_v<T, float>)
+                    value = ShortestDecimal(*p);
+                else
+                    value = *p;
             },
             now[i].field);
         if (!differs) continue;
