@@ -26,6 +26,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -48,6 +49,54 @@ void EnsureTunables() {
     SceneTunables::Apply(*rc);
     rc->LoadConfigLvDesign();
     SceneManager::DontDestroyOnLoad(go);
+}
+
+// The points a player must see: the frame's corners, and over the outer columns of both sides
+// the top of the tallest unit's hp bar and its level badge.
+std::vector<Vec3> BoardOutline() {
+    const float halfX = SlotLayout::BoardWidth() * 0.5f + 0.35f;
+    const float halfZ = SlotLayout::BoardDepth() * 0.5f + 0.35f;
+    std::vector<Vec3> points;
+    for (float x : {-halfX, halfX})
+        for (float z : {-halfZ, halfZ}) points.push_back({x, 0, z});
+    constexpr float kHpBarTop = 3.0f, kHpBarHalf = 0.8f;
+    for (int slot : {0, 4, 10, 14}) {
+        for (Vec3 p : {SlotLayout::AllyPosition(slot), SlotLayout::EnemyPosition(slot)}) {
+            const float outward = p.x < 0 ? -kHpBarHalf : kHpBarHalf;
+            points.push_back({p.x + outward, kHpBarTop, p.z});
+        }
+    }
+    return points;
+}
+
+// Moves the camera along its line to `ground` until, on a 16:9 portrait screen, every point of
+// the outline is inside the picture with a margin (bisection on the distance).
+void FitBoard(Camera& cam, Vec3 ground) {
+    const int savedW = Screen::width, savedH = Screen::height;
+    const float savedDpi = Screen::dpi;
+    const Rect savedSafe = Screen::safeArea;
+    Screen::Set(1080, 1920, savedDpi);
+    const Vec3 start = cam.transform()->position();
+    const std::vector<Vec3> outline = BoardOutline();
+    auto fits = [&](float k) {
+        cam.transform()->SetPosition(ground + (start - ground) * k);
+        for (const Vec3& p : outline) {
+            const Vec3 s = cam.WorldToScreenPoint(p);
+            constexpr float kMargin = 0.03f;  // of the screen, each side
+            if (s.z <= 0 || s.x < kMargin * 1080 || s.x > (1 - kMargin) * 1080 || s.y < kMargin * 1920 ||
+                s.y > (1 - kMargin) * 1920)
+                return false;
+        }
+        return true;
+    };
+    float near = 0.3f, far = 3.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float mid = (near + far) * 0.5f;
+        (fits(mid) ? far : near) = mid;
+    }
+    cam.transform()->SetPosition(ground + (start - ground) * far);
+    Screen::Set(savedW, savedH, savedDpi);
+    Screen::SetSafeArea(savedSafe);
 }
 
 // Units stand on the tiles (0.1 high), and the highlight, placed 0.03 above a slot, shows on them.
@@ -114,13 +163,11 @@ void BattleScene::Build() {
     FoundationScene::Board board = FoundationScene::BuildBoard();
 
     // The camera frames the board on the point it looks at. Its place here is the 16:9 framing;
-    // taller phones back it away along its line of sight (CamFollow), which brings a
-    // 540 x 1170 phone back to the foundation's framing.
+    // taller phones back it away along its line of sight (CamFollow), which keeps the width it
+    // shows, so the 16:9 framing must hold the whole board, both outer columns and their hp bars.
     GameObject* ground = GameObject::Create("CamGround", &board.root->transform);
     ground->transform.localPosition = {0, 0, -0.6f};
-    constexpr float kFoundationAspect = 1170.0f / 540.0f, kSceneAspect = 16.0f / 9.0f;
-    const Vec3 g = ground->transform.position(), c = cam->transform()->position();
-    cam->transform()->SetPosition(g + (c - g) * (kSceneAspect / kFoundationAspect));
+    FitBoard(*cam, ground->transform.position());
     auto* follow = cam->gameObject->AddComponent<CamFollow>();
     follow->ground = &ground->transform;
 

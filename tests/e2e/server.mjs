@@ -42,7 +42,9 @@ export function cacheControl(file) {
 }
 
 // `root` may be changed later through the returned `setRoot` (the tests publish a newer build).
-export function startServer(root, port = 0, {log} = {}) {
+// `routes` maps a path to a handler (req, res) that answers it instead of a file: the remote
+// configuration document of ./play and the browser tests.
+export function startServer(root, port = 0, {log, routes} = {}) {
   let base = path.resolve(root);
   const server = http.createServer((req, res) => {
     let rel;
@@ -50,6 +52,10 @@ export function startServer(root, port = 0, {log} = {}) {
       rel = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    if (routes && Object.hasOwn(routes, rel)) {
+      routes[rel](req, res);
       return;
     }
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -117,9 +123,25 @@ export function startServer(root, port = 0, {log} = {}) {
   });
 }
 
+// Serves a remote configuration document from `file`, read again at every request, so a
+// designer's edit shows at the next reload; never cached by the browser.
+export function remoteConfigRoute(file) {
+  return (req, res) => {
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404, {'Content-Type': 'text/plain'}).end('no remote configuration file');
+        return;
+      }
+      res.writeHead(200, {'Content-Type': 'application/json', 'Cache-Control': 'no-store'}).end(data);
+    });
+  };
+}
+
 // Run directly: node tests/e2e/server.mjs --dir build/web/site [--port 8080] [--next-free] [--page P]
+//   [--remote-config FILE]
 // --next-free tries the following ports when the one asked for is taken; without it a taken
-// port is an error that names it (./play passes PORT this way).
+// port is an error that names it (./play passes PORT this way). --remote-config serves FILE at
+// /remote_config.json (the web build's address, assets/Settings/remote_config.json).
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   const opt = (name, def) => {
@@ -128,6 +150,8 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   };
   const dir = opt('--dir', 'build/web/site');
   const page = opt('--page', '');
+  const remoteConfig = opt('--remote-config', '');
+  const routes = remoteConfig ? {'/remote_config.json': remoteConfigRoute(path.resolve(remoteConfig))} : undefined;
   const wanted = Number(opt('--port', '8080'));
   if (!Number.isInteger(wanted) || wanted < 0 || wanted > 65535) {
     console.error(`server: the port "${opt('--port', '')}" is not a number from 0 to 65535`);
@@ -137,9 +161,11 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   for (let i = 0; i < tries; ++i) {
     const port = Math.min(wanted + i, 65535);
     try {
-      const started = await startServer(dir, port);
+      const started = await startServer(dir, port, {routes});
       if (i > 0) console.log(`port ${wanted} is taken; using ${started.port} instead`);
       console.log(`Rumblox! is served at http://127.0.0.1:${started.port}/${page} (Ctrl+C stops it)`);
+      if (remoteConfig)
+        console.log(`remote configuration: ${remoteConfig} at http://127.0.0.1:${started.port}/remote_config.json`);
       break;
     } catch (err) {
       if (err.code !== 'EADDRINUSE') throw err;

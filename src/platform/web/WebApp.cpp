@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -14,6 +15,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/ui/Graphic.h"
 #include "platform/OpenUrl.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/render/Gl.h"
@@ -92,6 +95,11 @@ EM_JS(void, JsReport, (int frames, double gameTime, const char* gl, float x, flo
     r.pointer.down = !!down;
     r.pointer.presses = presses;
     r.pointer.releases = releases;
+});
+// The words the UI shows, for the browser tests ("777" on the coin label): one per line.
+EM_JS(void, JsReportTexts, (const char* lines), {
+    const r = window.rumblox || (window.rumblox = {pointer: {}});
+    r.texts = UTF8ToString(lines).split('\n').filter((t) => t.length > 0);
 });
 // clang-format on
 
@@ -213,6 +221,15 @@ void Frame() {
     Vec2 p = Input::pointer();
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
+    // Twice a second is plenty for a test that waits for a word.
+    if (Time::frameCount % 30 == 0) {
+        std::vector<Text*> texts;
+        Engine::FindObjectsOfType(texts);
+        std::string lines;
+        for (const Text* t : texts)
+            if (!t->text.empty() && t->EffectiveAlpha() > 0.01f) lines += t->text + '\n';
+        JsReportTexts(lines.c_str());
+    }
 }
 }  // namespace
 
