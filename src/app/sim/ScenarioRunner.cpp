@@ -151,7 +151,8 @@ Actions (members other than those listed are errors):
       false). Prints the slot, the price paid, the balance and the kind's next price.
 
   {"action": "drag", "from": 11, "to": 12, "moves": 6, "aim": "unit"}
-      Drags the ally on slot "from" (0-14) to slot "to" through the pointer: press on the
+      Drags the ally on slot "from" (0-14) to slot "to" through the pointer: first it waits (at
+      most 1 s) for a popup still opening or closing to come to rest, then press on the
       slot's screen point, "moves" moves (1-100, default 6), release; one frame after each.
       "aim": "unit" (default) ends where the lifted unit is seen over the target slot, as a
       player aims; "finger" releases on the target slot's own screen point. Prints the outcome
@@ -552,10 +553,12 @@ void ScenarioRunner::Drag(const SimArgs& args, Json::Value& out) {
     const std::string aimName = args.Choice("aim", "unit", {"unit", "finger"});
     const SimPointer::Aim aim = aimName == "finger" ? SimPointer::Aim::FINGER : SimPointer::Aim::UNIT;
 
+    // A popup still shrinking away would take the touch: the player waits for it to go.
+    const int32_t waited = SimButtons::WaitForScreensToSettle();
     const std::vector<BattleObj*> before = bm.liAllyPosObj;
     const BattleObj* held = before[static_cast<size_t>(from)];
     const SimPointer::Path path = SimPointer::Plan(from, to, aim);
-    const int32_t frames = SimPointer::Drag(from, to, moves, aim);
+    const int32_t frames = waited + SimPointer::Drag(from, to, moves, aim);
 
     // Read the outcome off the slots: where the held unit stands now, or which slot got a
     // unit that was not on the board before (the merged one).

@@ -312,6 +312,15 @@ std::vector<std::string> SimButtons::Pressable() {
     return out;
 }
 
+int32_t SimButtons::WaitForScreensToSettle() {
+    int32_t waited = 0;
+    while (ScreensMoving() && waited < kGrowFrames) {
+        SimGame::Frames(1);
+        ++waited;
+    }
+    return waited;
+}
+
 SimButtons::Pressed SimButtons::Press(const std::string& name) {
     const Entry* entry = EntryOf(name);
     if (!entry) throw ScriptError("no button is called " + Json::Dump(Json::Value(name)));

@@ -28,6 +28,9 @@ public:
     };
     // Presses the button; throws ScriptError when the player cannot press it now.
     static Pressed Press(const std::string& name);
+    // Frames a player waits (at most a second) for the HUD's screens and popups to come to rest
+    // before touching the board.
+    static int32_t WaitForScreensToSettle();
 
     // A touch at `at` (screen pixels): down, a frame, up, a frame. Returns what it reached, in
     // the player's words, as the hit test saw it before the touch.
