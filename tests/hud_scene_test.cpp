@@ -158,10 +158,14 @@ TEST_F(HudSceneTest, LayoutStaysInsideTheSafeAreaWithoutOverlapsOnEveryPhoneShap
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load(c.w, c.h, c.safe, 3, 1000, c.dpi);
-        auto* canvas = ui().GetComponent<Canvas>();
+        // The HUD lives in the panel fitted to the safe area, which holds the whole reference.
+        auto* canvas = ui().GetComponentInParent<Canvas>();
         ASSERT_NE(canvas, nullptr);
-        EXPECT_GE(canvas->canvasSize().x, 1080 - 0.5f) << "the reference width always fits";
-        EXPECT_GE(canvas->canvasSize().y, 1920 - 0.5f) << "the reference height always fits";
+        auto* panel = ui().GetComponent<RectTransform>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(Inside(panel->ScreenRect(), c.safe));
+        EXPECT_GE(panel->LocalRect().width, 1080 - 0.5f) << "the reference width always fits";
+        EXPECT_GE(panel->LocalRect().height, 1920 - 0.5f) << "the reference height always fits";
 
         std::vector<Graphic*> drawn;
         EventSystem::CollectDrawList(drawn);

@@ -46,6 +46,8 @@ struct ConfigServer {
             res.set_content(body, "application/json");
         });
     }
+    // The server stops before what its handler reads goes away.
+    ~ConfigServer() { server.Stop(); }
     void Serve(int s, std::string b) {
         std::lock_guard<std::mutex> lock(mutex);
         status = s;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game/ScriptedInput.h"
+#include "app/game/StartupTimings.h"
 #include "content/GameScenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -40,6 +41,11 @@ constexpr const char* kUsage =
     "  --collector URL       where analytics batches are posted (https, or http to 127.0.0.1)\n"
     "  --collector-ca FILE   a PEM certificate authority trusted for the collector\n"
     "  --events-log FILE     also append every analytics event to FILE, one JSON line each\n"
+    "  --config-url URL      the remote configuration's address (https, or http to this machine)\n"
+    "  --config-ca FILE      a CA certificate file trusted besides the system's, for that address\n"
+    "  --config-timeout S    seconds the remote configuration may take (default 4)\n"
+    "  --timings             log when the tunables loaded and the first \"GamePlay\" frame ran;\n"
+    "                        headless, quit then\n"
     "  --help                this text\n";
 
 void StartGame() {
@@ -49,6 +55,7 @@ void StartGame() {
     if (!Http::available())
         Debug::LogWarning("Http: " + httpError + "; the game starts without its online services");
     Mobkit::Runner::Run();
+    StartupTimings::InstallFromSettings(Application::HasSetting("headless"));
     GameScenes::RegisterAll();
     SceneManager::LoadScene(GameScenes::FirstScene());
 }

@@ -33,6 +33,7 @@
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
 #include "screens/CamFollow.h"
+#include "screens/MeshCombine.h"
 #include "screens/MusicPlayer.h"
 #include "screens/SoundManager.h"
 #include "screens/Tutorial.h"
@@ -161,6 +162,13 @@ void BattleScene::Build() {
     EnsureTunables();
     Camera* cam = FoundationScene::BuildEnvironment();
     FoundationScene::Board board = FoundationScene::BuildBoard();
+    // The frame, the surface, the middle line and the thirty tiles never move or change: one
+    // mesh, one draw call.
+    GameObject* boardMesh = GameObject::Create("BoardMesh", &board.root->transform);
+    for (const char* piece : {"Frame", "Surface", "MiddleLine"})
+        if (Transform* t = board.root->transform.Find(piece)) t->SetParent(&boardMesh->transform, true);
+    board.tiles->transform.SetParent(&boardMesh->transform, true);
+    boardMesh->AddComponent<MeshCombine>();
 
     // The camera frames the board on the point it looks at. Its place here is the 16:9 framing;
     // taller phones back it away along its line of sight (CamFollow), which keeps the width it

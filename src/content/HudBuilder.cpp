@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/ProgressItem.h"
+#include "screens/SafeArea.h"
 #include "screens/UIController.h"
 
 namespace {
@@ -162,10 +163,15 @@ UIController* HudBuilder::Build() {
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
     canvas->expand = true;
-    canvas->fitSafeArea = true;
+    canvas->scaleToSafeArea = true;
     canvas->sortingOrder = 10;
-    auto* ui = canvasObj->AddComponent<UIController>();
-    Transform* root = &canvasObj->transform;
+    // Everything of the HUD, the screens and popups it opens included, lives in the panel
+    // fitted to the safe area.
+    GameObject* panel = GameObject::Create("SafeArea", &canvasObj->transform);
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->AddComponent<SafeArea>();
+    auto* ui = panel->AddComponent<UIController>();
+    Transform* root = &panel->transform;
 
     ui->lv =
         Label(&Node("LevelCaption", root, kTop, {0, -34}, {400, 110})->transform, "textLevel", "LEVEL 1", 82);

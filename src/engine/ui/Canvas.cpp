@@ -12,7 +12,7 @@ Rect Canvas::screenRect() const {
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
-    Rect r = screenRect();
+    Rect r = scaleToSafeArea ? Screen::safeArea : screenRect();
     if (expand)
         return std::min(std::max(1.0f, r.width) / referenceResolution.x,
                         std::max(1.0f, r.height) / referenceResolution.y);

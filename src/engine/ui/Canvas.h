@@ -22,6 +22,9 @@ public:
     float worldUnitsPerUnit = 0.01f;
     // Screen-space canvases can be fitted into a sub-rectangle of the screen (the safe area).
     bool fitSafeArea = false;
+    // The canvas covers the whole screen but takes its scale from the safe area, so that a
+    // panel fitted to the safe area (SafeArea) still holds the whole reference resolution.
+    bool scaleToSafeArea = false;
 
     float scaleFactor() const;
     Vec2 canvasSize() const;    // canvas units
