@@ -85,6 +85,7 @@ int ShutDown(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTimings::MarkProcessStart();
 #if defined(__EMSCRIPTEN__) && !defined(RUMBLOX_WEB_DEV_OPTIONS)
     // The page's address is anybody's link: a release page takes no options from it (they
     // would play input for the player, point the rate popup elsewhere or switch on cheats).
