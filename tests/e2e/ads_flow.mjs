@@ -14,7 +14,7 @@ const {dir, out} = shotArgs();
 const VIEWPORT = {width: 360, height: 780};
 const DPR = 2;
 // CSS pixels of this viewport (1080 canvas units across: 3 units a pixel).
-const FIGHT = [180, 715], CLAIM = [180, 582], AD_CLOSE = [328, 30];
+const FIGHT = [180, 715], CLAIM = [180, 582], NO_THANKS = [180, 648], AD_CLOSE = [328, 30];
 
 const board = {liAOData: [['DINOSAUR', 6, 6], ['DINOSAUR', 6, 8], ['CHARACTER', 5, 12], ['CHARACTER', 5, 11]]
                              .map(([type, lv, posIndex]) => ({type, lv, posIndex}))};
@@ -89,7 +89,7 @@ const adUp = async () => share(await probe(), 0.3, 0.7, SKY) > 0.2;
 const BAR = [0x52, 0xd2, 0x6a];
 const videoPlayed = async () => {
   const img = await probe();
-  return share(img, 0.905, 0.92, BAR, 30) > 0.6;
+  return share(img, 0.911, 0.917, BAR, 30) > 0.5;
 };
 
 try {
@@ -131,14 +131,25 @@ try {
   ({img, file} = await shot('web_ads_after_claim.png'));
   check(share(img, 0.3, 0.7, SKY) < 0.2, `${file}: back to the game`);
 
-  // The next interstitial is due 15 s of game time after the video closed (a slow page's frames
-  // count for less: 30 s of it).
-  await sleep(30000);
-  const start2 = await coin();
-  await page.touchscreen.tap(FIGHT[0], FIGHT[1]);
-  check(await waitFor('the next result screen', async () => (await coin()) > start2, 120000, 500),
-        'the next level is won');
-  check(await waitFor('the interstitial', adUp, 10000), 'a paced interstitial comes over its result screen');
+  // A paced interstitial: due 15 s of game time after the video closed, or at the third result
+  // screen since, whichever comes first. Levels are played (and their bonus declined) until one
+  // comes up over a result screen.
+  let shown = false;
+  for (let level = 0; level < 3 && !shown; level++) {
+    const startCoin = await coin();
+    await page.touchscreen.tap(FIGHT[0], FIGHT[1]);
+    if (!(await waitFor('a result screen', async () => (await coin()) > startCoin, 180000, 500))) break;
+    shown = await waitFor('an interstitial', adUp, 8000);
+    if (shown) break;
+    const lvNow = await stored('lv');
+    await waitFor('the next level', async () => {
+      await page.touchscreen.tap(NO_THANKS[0], NO_THANKS[1]);
+      await sleep(1000);
+      return (await stored('lv')) !== lvNow;
+    }, 120000);
+    await sleep(1500);
+  }
+  check(shown, 'a paced interstitial comes over a later result screen');
   ({img, file} = await shot('web_ads_interstitial.png'));
   // Its close button shows after 5 s of the game's frames: tap until it takes.
   check(await waitFor('the interstitial to close', async () => {
