@@ -85,11 +85,11 @@ const waitFor = async (what, fn, timeoutMs, everyMs = 3000) => {
 };
 const probe = async () => (await shot('probe.png')).img;
 const adUp = async () => share(await probe(), 0.3, 0.7, SKY) > 0.2;
-// The video's progress bar along the bottom, filled from the left: full once it has played.
-const BAR = [0x52, 0xd2, 0x6a];
+// "REWARD EARNED!" in green over the full progress bar: the video has played to its end.
+const GREEN = [0x52, 0xd2, 0x6a];
 const videoPlayed = async () => {
   const img = await probe();
-  return share(img, 0.911, 0.917, BAR, 30) > 0.5;
+  return share(img, 0.885, 0.9, GREEN, 30) > 0.08 && share(img, 0.911, 0.917, GREEN, 30) > 0.75;
 };
 
 try {
