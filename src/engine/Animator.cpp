@@ -70,7 +70,8 @@ void Animator::Fire(float from, float to, bool includeFrom) {
             const std::string& fn = s->events[i].function;
             auto& comps = gameObject->components();
             for (size_t c = 0; c < comps.size(); ++c)
-                if (comps[c]->isActiveAndEnabled()) comps[c]->OnAnimationEvent(fn);
+                if (comps[c]->handlesAnimationEvents() && comps[c]->isActiveAndEnabled())
+                    comps[c]->OnAnimationEvent(fn);
             if (current_ != s || !isActiveAndEnabled()) return;
             if (time_ == 0 && fresh_) return;  // the event restarted this clip
         }

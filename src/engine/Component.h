@@ -63,6 +63,11 @@ public:
     enum FrameHook : uint8_t { FIXED_UPDATE = 0, UPDATE = 1, LATE_UPDATE = 2, FRAME_HOOKS = 3 };
     template <class T>
     static constexpr uint8_t FrameHooksOf();
+    // Whether a class overrides OnAnimationEvent: an Animator calls only those (a unit's model
+    // carries several components and usually one event relay).
+    template <class T>
+    static constexpr bool HandlesAnimationEvents();
+    bool handlesAnimationEvents() const { return handlesAnimationEvents_; }
 
 private:
     friend class GameObject;
@@ -70,6 +75,7 @@ private:
     uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
     int32_t hookIndex_[FRAME_HOOKS] = {-1, -1, -1};
     bool enabled_ = true;
+    bool handlesAnimationEvents_ = true;  // unless AddComponent knows better
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
@@ -77,6 +83,15 @@ private:
     int32_t registryIndex_ = -1;
     int32_t liveRoutines_ = 0;
 };
+
+template <class T>
+constexpr bool Component::HandlesAnimationEvents() {
+    using Base = void (Component::*)(const std::string&);
+    if constexpr (!requires { &T::OnAnimationEvent; })
+        return true;  // not visible from here (protected or private): count it as overridden
+    else
+        return !std::is_same_v<decltype(&T::OnAnimationEvent), Base>;
+}
 
 template <class T>
 constexpr uint8_t Component::FrameHooksOf() {

@@ -39,6 +39,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         raw->frameHooks_ = Component::FrameHooksOf<T>();
+        raw->handlesAnimationEvents_ = Component::HandlesAnimationEvents<T>();
         Attach(std::move(owned));
         return raw;
     }
