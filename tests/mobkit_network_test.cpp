@@ -338,3 +338,39 @@ TEST(AdNetworkSettingsTest, BadValuesAreRefusedAndTheRestApply) {
 }
 
 }  // namespace
+
+// On a phone the countdown stands beside the close button, whole and on screen, for both kinds.
+TEST_F(NetworkTest, TheCountdownIsNeverUnderTheCloseButton) {
+    Screen::Set(1080, 2340, 440);
+    Make("load=0,fill=1,video=15,closeAfter=5");
+    for (const bool rewarded : {true, false}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        notices.clear();
+        const char* unit = rewarded ? kVideo : kInter;
+        if (rewarded)
+            net->LoadRewardedAd(unit);
+        else
+            net->LoadInterstitial(unit);
+        ASSERT_GE(FramesUntil(std::string("loaded ") + unit), 0);
+        if (rewarded)
+            net->ShowRewardedAd(unit);
+        else
+            net->ShowInterstitial(unit);
+        Frames(1);
+        Mobkit::HouseAdScreen* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        const bool closeShown = screen->btnClose->activeSelf();
+        screen->btnClose->SetActive(true);  // where it stands once it may be pressed
+        const Rect text = screen->textCountdown->GetComponent<RectTransform>()->ScreenRect();
+        const Rect close = screen->btnClose->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_LE(text.x + text.width, close.x) << "the countdown runs under the close button";
+        EXPECT_GE(text.x, 0);
+        EXPECT_LE(text.y + text.height, 2340);
+        EXPECT_GT(text.y + text.height, close.y) << "level with the button";
+        EXPECT_LT(text.y, close.y + close.height);
+        screen->btnClose->SetActive(closeShown);
+        Frames(rewarded ? 1 : 300);
+        screen->OnClickClose();
+        ASSERT_GE(FramesUntil(std::string("hidden ") + unit, 10), 0);
+    }
+}

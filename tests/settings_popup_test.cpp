@@ -129,3 +129,50 @@ TEST_F(SettingsTest, CloseFliesBackIntoTheButtonThenDestroysTheCopy) {
     EXPECT_TRUE(Live<SettingUI>().empty());
     EXPECT_EQ(SettingUI::instance, nullptr);
 }
+
+// Each row shows its icon, its label and its switch side by side inside the row: a long label
+// shrinks into the room between them instead of running under the icon. The analytics row
+// has an icon of its own, not the speaker.
+TEST_F(SettingsTest, RowsKeepIconLabelAndSwitchApartAndEachRowHasItsOwnIcon) {
+    BuildHud();
+    ShowSettings();
+    Seconds(kOpen);
+    const auto rectOf = [](const Transform* t) {
+        return t->gameObject->GetComponent<RectTransform>()->ScreenRect();
+    };
+    const auto inside = [](const Rect& a, const Rect& outer) {
+        return a.x >= outer.x && a.y >= outer.y && a.x + a.width <= outer.x + outer.width &&
+               a.y + a.height <= outer.y + outer.height;
+    };
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    std::string iconNames[2][2];
+    const char* switches[] = {PopupBuilders::kSoundSwitch, PopupBuilders::kAnalyticsSwitch};
+    for (int r = 0; r < 2; ++r) {
+        const std::string name = switches[r];
+        SCOPED_TRACE(name);
+        GameObject* row = GameObject::Find(name + "Row");
+        ASSERT_NE(row, nullptr);
+        const Transform* label = row->transform.Find("text");
+        const Transform* toggle = row->transform.Find(name);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(toggle, nullptr);
+        const Rect rowRect = rectOf(&row->transform), labelRect = rectOf(label), toggleRect = rectOf(toggle);
+        EXPECT_TRUE(inside(labelRect, rowRect));
+        EXPECT_TRUE(inside(toggleRect, rowRect));
+        EXPECT_TRUE(apart(labelRect, toggleRect));
+        for (int s = 0; s < 2; ++s) {
+            const Transform* icon = toggle->Find(name + (s == 0 ? "On" : "Off") + "/icon");
+            ASSERT_NE(icon, nullptr);
+            const Rect iconRect = rectOf(icon);
+            EXPECT_TRUE(inside(iconRect, rowRect)) << "the icon hangs out of the row";
+            EXPECT_TRUE(apart(iconRect, labelRect)) << "the label runs under the icon";
+            EXPECT_TRUE(apart(iconRect, toggleRect));
+            iconNames[r][s] = icon->gameObject->GetComponent<Image>()->sprite->name;
+        }
+    }
+    EXPECT_NE(iconNames[0][0], iconNames[1][0]);
+    EXPECT_NE(iconNames[0][1], iconNames[1][1]);
+    EXPECT_NE(iconNames[1][0], iconNames[1][1]) << "the analytics icon shows whether it is on";
+}

@@ -22,6 +22,10 @@ constexpr Color kOff = Color::Hex(0x5d6785);
 constexpr Color kSubmitFace = Color::Hex(0x4cc94a);
 constexpr Color kStarGold = Color::Hex(0xffc21f);
 constexpr Vec2 kSwitchSize{250, 112};
+// A settings row, centred in the popup: icon at its left end, label, switch at its right end.
+constexpr float kRowWidth = 700, kIconSize = 100, kGap = 16;
+constexpr float kIconX = -kRowWidth * 0.5f + 24 + kIconSize * 0.5f;
+constexpr float kSwitchCentreX = kRowWidth * 0.5f - 30 - kSwitchSize.x * 0.5f;
 constexpr int kStars = 5;
 
 GameObject* Root(const std::string& name, Transform* parent) {
@@ -37,6 +41,21 @@ Text* TextIn(Transform* parent, const std::string& text, float size, Vec2 pos, V
     return UiKit::Words(UiKit::At("text", parent, pos, box), text, size, color);
 }
 
+// The red cross over the right half of a crossed-out icon, in four triangles.
+SpriteShape Cross(int part) {
+    const Color red = Color::Hex(0xe8453c);
+    switch (part) {
+        case 0:
+            return SpriteShape::Tri({0.58f, 0.3f}, {0.64f, 0.24f}, {0.94f, 0.7f}, red);
+        case 1:
+            return SpriteShape::Tri({0.58f, 0.3f}, {0.94f, 0.7f}, {0.88f, 0.76f}, red);
+        case 2:
+            return SpriteShape::Tri({0.58f, 0.7f}, {0.64f, 0.76f}, {0.94f, 0.3f}, red);
+        default:
+            return SpriteShape::Tri({0.64f, 0.76f}, {0.94f, 0.3f}, {0.88f, 0.24f}, red);
+    }
+}
+
 // A speaker with sound waves, or crossed out.
 std::shared_ptr<Sprite> Speaker(bool on) {
     const Color body = Color::Hex(0xeef2f8);
@@ -47,18 +66,26 @@ std::shared_ptr<Sprite> Speaker(bool on) {
                                SpriteShape::Round({0.6f, 0.4f, 0.08f, 0.2f}, body, 0.5f),
                                SpriteShape::Round({0.74f, 0.3f, 0.08f, 0.4f}, body, 0.5f),
                                SpriteShape::Round({0.88f, 0.2f, 0.08f, 0.6f}, body, 0.5f)});
-    const Color red = Color::Hex(0xe8453c);
-    return UiKit::Picture("speaker_off",
-                          {SpriteShape::Round({0.06f, 0.34f, 0.22f, 0.32f}, body, 0.2f),
-                           SpriteShape::Tri({0.14f, 0.5f}, {0.5f, 0.86f}, {0.5f, 0.14f}, body),
-                           SpriteShape::Tri({0.58f, 0.3f}, {0.64f, 0.24f}, {0.94f, 0.7f}, red),
-                           SpriteShape::Tri({0.58f, 0.3f}, {0.94f, 0.7f}, {0.88f, 0.76f}, red),
-                           SpriteShape::Tri({0.58f, 0.7f}, {0.64f, 0.76f}, {0.94f, 0.3f}, red),
-                           SpriteShape::Tri({0.64f, 0.76f}, {0.94f, 0.3f}, {0.88f, 0.24f}, red)});
+    return UiKit::Picture("speaker_off", {SpriteShape::Round({0.06f, 0.34f, 0.22f, 0.32f}, body, 0.2f),
+                                          SpriteShape::Tri({0.14f, 0.5f}, {0.5f, 0.86f}, {0.5f, 0.14f}, body),
+                                          Cross(0), Cross(1), Cross(2), Cross(3)});
 }
 
-// One look of the sound switch: a pill with its knob on the right (on) or the left (off).
-GameObject* SwitchState(const std::string& name, Transform* parent, bool on) {
+// A bar chart for the analytics switch, crossed out when off.
+std::shared_ptr<Sprite> Chart(bool on) {
+    const Color body = Color::Hex(0xeef2f8);
+    const SpriteShape base = SpriteShape::Round({0.08f, 0.1f, 0.84f, 0.06f}, body, 0.5f);
+    const SpriteShape low = SpriteShape::Round({0.14f, 0.16f, 0.16f, 0.3f}, body, 0.2f);
+    const SpriteShape mid = SpriteShape::Round({0.38f, 0.16f, 0.16f, 0.52f}, body, 0.2f);
+    const SpriteShape high = SpriteShape::Round({0.62f, 0.16f, 0.16f, 0.72f}, body, 0.2f);
+    if (on) return UiKit::Picture("chart_on", {base, low, mid, high});
+    return UiKit::Picture("chart_off", {base, low, mid, high, Cross(0), Cross(1), Cross(2), Cross(3)});
+}
+
+using IconLook = std::shared_ptr<Sprite> (*)(bool on);
+
+// One look of a switch: a pill with its knob on the right (on) or the left (off).
+GameObject* SwitchState(const std::string& name, Transform* parent, bool on, IconLook icon) {
     GameObject* state = UiKit::Stretch(name, parent);
     const Color face = on ? kOn : kOff;
     UiKit::Paint(state, UiKit::Picture(name, {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.5f),
@@ -73,8 +100,9 @@ GameObject* SwitchState(const std::string& name, Transform* parent, bool on) {
                                      SpriteShape::Disc({0.07f, 0.07f, 0.86f, 0.86f}, Color::Hex(0xd5dcec)),
                                      SpriteShape::Disc({0.07f, 0.14f, 0.86f, 0.79f}, UiKit::kWhite)}));
     TextIn(&state->transform, on ? "ON" : "OFF", 50, {on ? -50.0f : 50.0f, 2}, {130, 80});
-    // The speaker sits at the row's left end, outside the switch, and changes with it.
-    UiKit::Paint(UiKit::At("speaker", &state->transform, {-495, 0}, {110, 110}), Speaker(on));
+    // The icon sits at the row's left end, outside the switch, and changes with it.
+    UiKit::Paint(UiKit::At("icon", &state->transform, {kIconX - kSwitchCentreX, 0}, {kIconSize, kIconSize}),
+                 icon(on));
     return state;
 }
 
@@ -96,18 +124,20 @@ void PopupBuilders::Register() {
 
 namespace {
 // One labelled on/off switch of the settings popup; its two looks go to `on` and `off`.
-void SwitchRow(Transform* panel, const char* name, const std::string& label, float y,
+void SwitchRow(Transform* panel, const char* name, const std::string& label, IconLook icon, float y,
                std::function<void()> onClick, GameObject*& on, GameObject*& off) {
-    GameObject* row = UiKit::At(std::string(name) + "Row", panel, {0, y}, {700, 160});
+    GameObject* row = UiKit::At(std::string(name) + "Row", panel, {0, y}, {kRowWidth, 160});
     UiKit::Paint(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.45f), 0.35f));
-    TextIn(&row->transform, label, 64, {-110, 0}, {300, 100});
+    // The label fills the room between the icon and the switch, never under either.
+    const float left = kIconX + kIconSize * 0.5f + kGap, right = kSwitchCentreX - kSwitchSize.x * 0.5f - kGap;
+    TextIn(&row->transform, label, 60, {(left + right) * 0.5f, 0}, {right - left, 100});
 
     GameObject* toggle = UiKit::At(name, &row->transform, {-30, 0}, kSwitchSize, {1, 0.5f});
     toggle->GetComponent<RectTransform>()->pivot = {1, 0.5f};
     Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Color{1, 1, 1, 0});
     UiKit::Press(toggle, hit, std::move(onClick));
-    on = SwitchState(std::string(name) + "On", &toggle->transform, true);
-    off = SwitchState(std::string(name) + "Off", &toggle->transform, false);
+    on = SwitchState(std::string(name) + "On", &toggle->transform, true, icon);
+    off = SwitchState(std::string(name) + "Off", &toggle->transform, false, icon);
 }
 }  // namespace
 
@@ -116,10 +146,10 @@ GameObject* PopupBuilders::BuildSettings(Transform* parent) {
     auto* popup = root->AddComponent<SettingUI>();
     Transform* panel = UiKit::Popup(&root->transform, "SETTINGS", {820, 800}, [popup] { popup->Close(); });
     SwitchRow(
-        panel, kSoundSwitch, "SOUND", 90, [popup] { popup->OnClickSwitchSound(); }, popup->soundOnState,
-        popup->soundOffState);
+        panel, kSoundSwitch, "SOUND", Speaker, 90, [popup] { popup->OnClickSwitchSound(); },
+        popup->soundOnState, popup->soundOffState);
     SwitchRow(
-        panel, kAnalyticsSwitch, "ANALYTICS", -90, [popup] { popup->OnClickSwitchAnalytics(); },
+        panel, kAnalyticsSwitch, "ANALYTICS", Chart, -90, [popup] { popup->OnClickSwitchAnalytics(); },
         popup->analyticsOnState, popup->analyticsOffState);
     TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -300}, {600, 60}, Color::Hex(0xaab6d6));
     return root;
