@@ -62,7 +62,7 @@ DevShortcuts* DevShortcuts::Build(Transform* canvas, Transform* prepareGroup) {
     tagRect->anchoredPosition = {0, 330};
     tagRect->sizeDelta = {900, 40};
     auto* tagText = tag->AddComponent<Text>();
-    tagText->text = "DEV SHORTCUTS (until the shop lands)";
+    tagText->text = "DEV SHORTCUTS";
     tagText->fontSize = 30;
     tagText->color = kDevStripe;
     tagText->outlineColor = Color::Hex(0x24262e);

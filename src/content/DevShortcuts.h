@@ -4,9 +4,9 @@
 class GameObject;
 class Transform;
 
-// DEVELOPER SHORTCUT, NOT GAME UI: stands in for the shop and result screens until the HUD
-// lands. Free level-1 units for the next empty slot, the fight, and after the end of a battle
-// "next level" or "retry" — only what the battle itself offers, no prices, no ads.
+// DEVELOPER SHORTCUT, NOT GAME UI (--dev-shortcuts 1, over the HUD): free level-1 units for the
+// next empty slot, the fight, and after the end of a battle "next level" or "retry" — only what
+// the battle itself offers, no prices, no ads, so a level can be reached quickly by hand.
 class DevShortcuts : public Component {
 public:
     GameObject* endPanel = nullptr;  // shown once the battle has ended

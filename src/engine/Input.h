@@ -21,7 +21,6 @@ public:
     static Vec3 mousePosition() { return {position_.x, position_.y, 0}; }
     static Vec2 pointer() { return position_; }
     static bool pointerDown() { return held_; }
-    static int pendingEvents() { return static_cast<int>(queue_.size()); }
 
     // Engine internals.
     static void BeginFrame();

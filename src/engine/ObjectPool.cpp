@@ -87,16 +87,6 @@ void ObjectPool::Despawn(GameObject* obj) {
     p.free.push_back(obj);
 }
 
-void ObjectPool::Prewarm(const std::string& name, int count) {
-    Pool* p = Find(name);
-    if (!p) return;
-    int id = Index()[name];
-    while (static_cast<int>(p->all.size()) < count) {
-        GameObject* o = Make(*p, id);
-        if (!o) return;
-        p->free.push_back(o);
-    }
-}
 
 int ObjectPool::CountActive(const std::string& name) {
     Pool* p = Find(name);

@@ -17,7 +17,6 @@ public:
     static GameObject* Spawn(const std::string& name, Vec3 position, Quat rotation = Quat::Identity());
     // Back to its pool: deactivated and unparented. Objects the pool didn't make are destroyed.
     static void Despawn(GameObject* obj);
-    static void Prewarm(const std::string& name, int count);
     static int CountActive(const std::string& name);
     static int CountTotal(const std::string& name);
     // Drops the instances (the scene owning them is going away); factories stay registered.

@@ -35,9 +35,6 @@ uint32_t Pcg32::Below(uint32_t bound) {
 void Random::InitState(uint64_t seed) {
     Main().Seed(seed);
 }
-uint32_t Random::NextU32() {
-    return Main().Next();
-}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

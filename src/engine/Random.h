@@ -7,7 +7,6 @@
 class Random {
 public:
     static void InitState(uint64_t seed);
-    static uint32_t NextU32();
     static int Range(int minInclusive, int maxExclusive);  // returns min when the range is empty
     static float Range(float minInclusive, float maxInclusive);
     static float value();  // [0, 1]

@@ -45,12 +45,6 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto& sib = parent_->children_;
-    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
-}
-
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
     auto& sib = parent_->children_;

@@ -29,7 +29,6 @@ public:
     // Direct child by name, or a path of names separated by '/'.
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;
-    int GetSiblingIndex() const;
     void SetAsLastSibling();
 
     Vec3 position() const;
@@ -39,7 +38,6 @@ public:
     Vec3 lossyScale() const;
     Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::Euler(deg); }
-    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "engine/Time.h"
 #include "engine/Transform.h"
 
 namespace {
-enum class Kind { Move, LocalMove, Scale, LocalRotate, Value };
+enum class Kind { Move, LocalMove, Scale, Value };
 
 struct TweenRec {
     uint32_t gen = 0;
@@ -14,12 +13,8 @@ struct TweenRec {
     Kind kind = Kind::Move;
     Transform* target = nullptr;
     Vec3 from, to;
-    Quat qFrom, qTo;
     float vFrom = 0, vTo = 0;
-    float duration = 0, elapsed = 0, delay = 0;
-    int loops = 1;
-    bool unscaled = false;
-    Ease ease = Tween::kDefaultEase;
+    float duration = 0, elapsed = 0;
     std::function<void(float)> setter;
     std::function<void()> onComplete, onUpdate;
 };
@@ -62,10 +57,6 @@ TweenRec& Alloc(Kind k, Transform* t, float duration, TweenHandle& handle) {
     r.target = t;
     r.duration = duration;
     r.elapsed = 0;
-    r.delay = 0;
-    r.loops = 1;
-    r.unscaled = false;
-    r.ease = Tween::kDefaultEase;
     handle = {slot, gen};
     return r;
 }
@@ -89,7 +80,7 @@ void Release(uint32_t slot) {
 }
 
 void Apply(TweenRec& r, float t) {
-    float e = EaseValue(r.ease, t);
+    float e = EaseValue(Tween::kDefaultEase, t);
     switch (r.kind) {
         case Kind::Move:
             r.target->SetPosition(Vec3::Lerp(r.from, r.to, e));
@@ -99,9 +90,6 @@ void Apply(TweenRec& r, float t) {
             break;
         case Kind::Scale:
             r.target->localScale = Vec3::Lerp(r.from, r.to, e);
-            break;
-        case Kind::LocalRotate:
-            r.target->localRotation = Quat::Slerp(r.qFrom, r.qTo, e);
             break;
         case Kind::Value:
             if (r.setter) r.setter(r.vFrom + (r.vTo - r.vFrom) * e);
@@ -160,22 +148,6 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
     if (TweenRec* r = Get(slot_, gen_)) r->onUpdate = std::move(fn);
     return *this;
 }
-TweenHandle& TweenHandle::SetEase(Ease e) {
-    if (TweenRec* r = Get(slot_, gen_)) r->ease = e;
-    return *this;
-}
-TweenHandle& TweenHandle::SetDelay(float s) {
-    if (TweenRec* r = Get(slot_, gen_)) r->delay = s;
-    return *this;
-}
-TweenHandle& TweenHandle::SetLoops(int loops) {
-    if (TweenRec* r = Get(slot_, gen_)) r->loops = loops;
-    return *this;
-}
-TweenHandle& TweenHandle::SetUpdateUnscaled(bool unscaled) {
-    if (TweenRec* r = Get(slot_, gen_)) r->unscaled = unscaled;
-    return *this;
-}
 bool TweenHandle::IsActive() const {
     return Get(slot_, gen_) != nullptr;
 }
@@ -203,14 +175,6 @@ TweenHandle Tween::LocalMove(Transform* t, Vec3 to, float duration) {
 
 TweenHandle Tween::Scale(Transform* t, Vec3 to, float duration) {
     return VecTween(Kind::Scale, t, t->localScale, to, duration);
-}
-
-TweenHandle Tween::LocalRotate(Transform* t, Quat to, float duration) {
-    TweenHandle h;
-    TweenRec& r = Alloc(Kind::LocalRotate, t, duration, h);
-    r.qFrom = t->localRotation;
-    r.qTo = to;
-    return h;
 }
 
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter,
@@ -242,25 +206,10 @@ void Tween::UpdateAll(float scaledDelta) {
     for (uint32_t i = 0; i < n; ++i) {
         TweenRec& r = recs[i];
         if (!r.active) continue;
-        float dt = r.unscaled ? Time::unscaledDeltaTime : scaledDelta;
-        if (r.delay > 0) {
-            r.delay -= dt;
-            if (r.delay > 0) continue;
-            dt = -r.delay;
-            r.delay = 0;
-        }
-        r.elapsed += dt;
+        r.elapsed += scaledDelta;
         float t = r.duration > 0 ? r.elapsed / r.duration : 1;
         // Summed float frame times fall a hair short of the duration: don't add a frame for it.
         bool finished = t >= 1 - 1e-5f;
-        if (finished && (r.loops > 1 || r.loops < 0)) {
-            if (r.loops > 0) --r.loops;
-            Apply(r, 1);
-            r.elapsed = 0;
-            finished = false;
-            if (recs[i].onUpdate) recs[i].onUpdate();
-            continue;
-        }
         Apply(r, finished ? 1 : t);
         uint32_t gen = r.gen;
         if (recs[i].onUpdate) recs[i].onUpdate();

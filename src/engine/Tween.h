@@ -18,10 +18,6 @@ public:
     TweenHandle(uint32_t slot, uint32_t gen) : slot_(slot), gen_(gen) {}
     TweenHandle& OnComplete(std::function<void()> fn);
     TweenHandle& OnUpdate(std::function<void()> fn);
-    TweenHandle& SetEase(Ease e);
-    TweenHandle& SetDelay(float seconds);
-    TweenHandle& SetLoops(int loops);  // -1 = forever; each loop restarts from the start value
-    TweenHandle& SetUpdateUnscaled(bool unscaled);
     bool IsActive() const;
     // Stops the tween; with complete = true it jumps to the end and runs the completion first.
     void Kill(bool complete = false);
@@ -39,7 +35,6 @@ public:
     static TweenHandle Scale(Transform* t, float to, float duration) {
         return Scale(t, Vec3{to, to, to}, duration);
     }
-    static TweenHandle LocalRotate(Transform* t, Quat to, float duration);
     // A float from `from` to `to`; `setter` gets each eased value. With a target the tween dies
     // with that transform's object.
     static TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,

@@ -14,7 +14,6 @@ public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;
     void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { onClick_.clear(); }
     // Runs the listeners as a click does; ignored when not interactable or not active.
     void Click();
     bool IsInteractable() const;  // own flag and every CanvasGroup above

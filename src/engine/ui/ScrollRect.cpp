@@ -24,22 +24,6 @@ Vec2 ScrollRect::Travel() const {
     return {std::max(0.0f, c.width - v.width), std::max(0.0f, c.height - v.height)};
 }
 
-Vec2 ScrollRect::normalizedPosition() const {
-    Vec2 t = Travel();
-    if (!content) return {};
-    // Content is anchored at the top-left: y grows as the player scrolls down.
-    float ny = t.y > 0 ? 1 - content->anchoredPosition.y / t.y : 1;
-    float nx = t.x > 0 ? -content->anchoredPosition.x / t.x : 0;
-    return {Clamp01(nx), Clamp01(ny)};
-}
-
-void ScrollRect::SetNormalizedPosition(Vec2 p) {
-    Vec2 t = Travel();
-    if (!content) return;
-    if (horizontal) content->anchoredPosition.x = -Clamp01(p.x) * t.x;
-    if (vertical) content->anchoredPosition.y = (1 - Clamp01(p.y)) * t.y;
-}
-
 Vec2 ScrollRect::ScrollBy(Vec2 d) {
     Vec2 t = Travel();
     if (!content) return {};

@@ -18,9 +18,6 @@ public:
     float decelerationRate = 0.135f;  // share of the glide speed left after a second
     Vec2 velocity;                    // canvas units per second, while gliding
 
-    // 0 = bottom/left end, 1 = top/right end of the travel.
-    Vec2 normalizedPosition() const;
-    void SetNormalizedPosition(Vec2 p);
     // Moves the content by `canvasDelta` (only along the enabled directions), stopping at the
     // ends; returns the distance actually moved.
     Vec2 ScrollBy(Vec2 canvasDelta);
