@@ -7,6 +7,7 @@
 #include "battle_fixture.h"
 #include "engine/Debug.h"
 #include "engine/Json.h"
+#include "log_capture.h"
 
 using namespace battle_test;
 

@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "hud_fixture.h"
+#include "log_capture.h"
 
 using namespace hud_test;
 

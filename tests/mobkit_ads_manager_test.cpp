@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine_test_util.h"
+#include "log_capture.h"
 #include "mobkit/AdSdk.h"
 #include "mobkit/AdTesting.h"
 #include "mobkit/AdsManager.h"

@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine_test_util.h"
+#include "log_capture.h"
 #include "mobkit/AdSdk.h"
 #include "mobkit/HouseAdNetwork.h"
 #include "mobkit/HouseAdScreen.h"

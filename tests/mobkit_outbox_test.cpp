@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine_test_util.h"
 #include "http_test_server.h"
+#include "log_capture.h"
 #include "mobkit/AttributionSdk.h"
 #include "mobkit/EventPipeline.h"
 #include "platform/http/HttpClient.h"

@@ -8,6 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/NotificationScheduler.h"
 #include "engine/Prefs.h"
+#include "log_capture.h"
 #include "platform/storage/PrefsStorage.h"
 #include "prefs_test_util.h"
 

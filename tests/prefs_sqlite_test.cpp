@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/Debug.h"
+#include "log_capture.h"
 #include "platform/storage/PrefsStorage.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "prefs_test_util.h"

@@ -13,6 +13,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
+#include "log_capture.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/storage/TextItemPrefsStore.h"
 #include "prefs_test_util.h"

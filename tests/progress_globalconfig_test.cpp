@@ -11,6 +11,7 @@
 #include "engine/NotificationScheduler.h"
 #include "engine/Prefs.h"
 #include "engine_test_util.h"
+#include "log_capture.h"
 #include "platform/storage/PrefsStorage.h"
 #include "prefs_test_util.h"
 #include "progress/GameDefine.h"

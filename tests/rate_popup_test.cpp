@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "log_capture.h"
 #include "platform/OpenUrl.h"
 #include "result_fixture.h"
 #include "screens/RateUI.h"

@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine_test_util.h"
+#include "log_capture.h"
 #include "records/RecordCheck.h"
 #include "records/RemoteConfig.h"
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine_test_util.h"
 #include "http_test_server.h"
+#include "log_capture.h"
 #include "mobkit/Runner.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/SqlitePrefsStore.h"

@@ -39,24 +39,3 @@ Debug::Sink Debug::SetSink(Sink sink) {
 void Debug::SetQuiet(bool quiet) {
     quietInfo = quiet;
 }
-
-LogCapture::LogCapture() {
-    previous_ = Debug::SetSink([this](LogLevel l, std::string_view m) {
-        lines.emplace_back(m);
-        levels.push_back(l);
-    });
-}
-
-LogCapture::~LogCapture() {
-    Debug::SetSink(std::move(previous_));
-}
-
-bool LogCapture::Contains(std::string_view needle) const {
-    return Count(needle) > 0;
-}
-
-int LogCapture::Count(std::string_view needle) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(needle) != std::string::npos ? 1 : 0;
-    return n;
-}

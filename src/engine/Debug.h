@@ -18,19 +18,3 @@ public:
     static Sink SetSink(Sink sink);
     static void SetQuiet(bool quiet);  // drop Info lines (tools that print JSON on stdout)
 };
-
-// Collects log lines for the duration of a scope (tests).
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines;
-    std::vector<LogLevel> levels;
-    bool Contains(std::string_view needle) const;
-    int Count(std::string_view needle) const;
-
-private:
-    Debug::Sink previous_;
-};
