@@ -158,7 +158,7 @@ GameObject* CardPopupBuilders::BuildNewCardUI(Transform* parent) {
     GameObject* root = Root("NewCardUI", parent);
     auto* popup = root->AddComponent<NewCardUI>();
     popup->bg = UiKit::Stretch("bg", &root->transform);
-    UiKit::Paint(popup->bg, Sprite::Solid("new_card_bg", UiKit::kWhite), Color::Hex(0x070b18, 0.8f), true);
+    UiKit::Paint(popup->bg, Sprite::Solid("new_card_bg", UiKit::kWhite), Palette::kBackdrop, true);
 
     const Vec2 card{720, 960};
     GameObject* rays = UiKit::At("rays", &root->transform, {0, 120}, {1000, 1000});

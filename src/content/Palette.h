@@ -26,4 +26,6 @@ public:
     static constexpr Color kCoin = Color::Hex(0xffd23f);
     static constexpr Color kBoardLight = Color::Hex(0x9fd977);
     static constexpr Color kBoardDark = Color::Hex(0x86c462);
+    // Behind every popup and full-screen panel: one dimness, whichever screen opens.
+    static constexpr Color kBackdrop = Color::Hex(0x070b18, 0.8f);
 };

@@ -15,7 +15,6 @@
 #include "screens/UIResult.h"
 
 namespace {
-constexpr Color kBackdrop = Color::Hex(0x070b18, 0.8f);
 constexpr Color kGold = Color::Hex(0xffc21f);
 constexpr Color kPale = Color::Hex(0xffe79a);
 constexpr Color kVictory = Color::Hex(0xffae1c);
@@ -137,7 +136,7 @@ UIResult* ResultScreenBuilder::Build(Transform* canvas) {
     auto* screen = root->AddComponent<UIResult>();
     // Presses on the dimmed board behind the screen go nowhere.
     UiKit::Paint(UiKit::Stretch("backdrop", &root->transform), Sprite::Solid("backdrop", UiKit::kWhite),
-                 kBackdrop, true);
+                 Palette::kBackdrop, true);
 
     screen->victoryTitle = Title("victoryTitle", &root->transform, "VICTORY!", kVictory, true);
     screen->defeatTitle = Title("defeatTitle", &root->transform, "DEFEAT", kDefeat, false);

@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
-constexpr Color kBackdrop = Color::Hex(0x070b18, 0.74f);
 constexpr Color kPanel = Color::Hex(0x2b3a67);
 constexpr Color kPanelInner = Color::Hex(0x3b4f8a);
 constexpr Color kTitleFace = Color::Hex(0x3e9cf2);
@@ -103,7 +102,7 @@ std::shared_ptr<Sprite> UiKit::Ribbon(Color face) {
 
 Transform* UiKit::Popup(Transform* root, const std::string& title, Vec2 panelSize,
                         std::function<void()> onClose) {
-    Paint(Stretch("backdrop", root), Sprite::Solid("backdrop", kWhite), kBackdrop, true);
+    Paint(Stretch("backdrop", root), Sprite::Solid("backdrop", kWhite), Palette::kBackdrop, true);
 
     GameObject* panel = At("panel", root, {0, 0}, panelSize);
     Paint(panel,
