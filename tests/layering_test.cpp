@@ -100,8 +100,6 @@ const std::set<std::string>& KnownViolations() {
         "battle/BattleManager.cpp -> screens/Tutorial.h",
         "battle/BattleManager.cpp -> screens/UIController.h",
         "battle/Dinosaur.cpp -> screens/Tutorial.h",
-        // An advertisement fades the scene out and back in around itself.
-        "mobkit/AdsManager.cpp -> screens/SceneFaded.h",
     };
     return known;
 }

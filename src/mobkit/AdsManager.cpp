@@ -11,7 +11,6 @@
 #include "mobkit/MediationAds.h"
 #include "progress/GlobalConfig.h"
 #include "records/RemoteConfig.h"
-#include "screens/SceneFaded.h"
 
 namespace Mobkit {
 
@@ -151,7 +150,7 @@ void AdsManager::ShowRewardedAd(Callback onReward, Callback onFail, int32_t leve
         ShowInterstitialAd(std::move(onReward), std::move(onFail), level, difficulty, where);
         return;
     }
-    if (SceneFaded::instance) SceneFaded::instance->ShowOverlay();
+    if (waitingOverlay) waitingOverlay(true);
     StartCoroutine(
         RetryRewardedVideo(std::move(onReward), std::move(onFail), level, difficulty, where, true));
 }
@@ -173,7 +172,7 @@ Routine AdsManager::RetryRewardedVideo(Callback onReward, Callback onFail, int32
         co_await Until{[due] { return Time::time + kTimeSlack >= due; }};
     }
     --waiting_;
-    if (SceneFaded::instance) SceneFaded::instance->HideOverlay();
+    if (waitingOverlay) waitingOverlay(false);
     ShowRewardedAd(std::move(onReward), std::move(onFail), level, difficulty, where, isRetry);
 }
 

@@ -31,6 +31,10 @@ public:
 
     using Callback = std::function<void()>;
 
+    // Shown while a video is still loading. The loading screen lends its overlay for as long as
+    // it lives, so the ads layer needs no screen of its own (and knows none).
+    static inline std::function<void(bool shown)> waitingOverlay;
+
     std::unique_ptr<IAdvertisement> _ads;
     Callback OnReward;
     Callback OnFail;

@@ -4,10 +4,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "mobkit/AdsManager.h"
 #include "records/RemoteConfig.h"
 
 void SceneFaded::Awake() {
     instance = this;
+    Mobkit::AdsManager::waitingOverlay = [this](bool shown) { shown ? ShowOverlay() : HideOverlay(); };
 }
 
 void SceneFaded::Start() {
@@ -21,7 +23,9 @@ void SceneFaded::Start() {
 
 void SceneFaded::OnDestroy() {
     *alive_ = false;
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    Mobkit::AdsManager::waitingOverlay = nullptr;
 }
 
 void SceneFaded::ShowOverlay() {
