@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,8 +27,27 @@ const std::map<std::string, int>& Ranks() {
 
 // System headers only the back ends may see: the game must build where none of them exist.
 bool IsBackEndHeader(const std::string& header) {
-    static const std::regex backEnd(R"(^(GL|GLES\d*|GLFW|EGL|KHR|AL|emscripten)(/|\.h$)|^(sqlite3|curl/))");
-    return std::regex_search(header, backEnd);
+    const std::string_view h = header;
+    const std::string_view dir = h.substr(0, h.find_first_of("/."));
+    static const std::set<std::string_view> backEnds = {"GL",  "GLES", "GLES2", "GLES3",      "GLFW",
+                                                        "EGL", "KHR",  "AL",    "emscripten", "curl"};
+    return backEnds.count(dir) > 0 || h == "sqlite3.h";
+}
+
+// The target of an `#include` line and whether it is in angle brackets; false if the line
+// includes nothing.
+bool ParseInclude(const std::string& line, std::string& target, bool& angled) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+    angled = line[i] == '<';
+    const size_t end = line.find(angled ? '>' : '"', i + 1);
+    if (end == std::string::npos) return false;
+    target = line.substr(i + 1, end - i - 1);
+    return true;
 }
 
 // Why an include of `target` (as written) from the file `from` (relative to src/) breaks the
@@ -106,7 +125,6 @@ const std::set<std::string>& KnownViolations() {
 
 TEST(Layering, EveryIncludeOfSrcFollowsTheDirection) {
     const fs::path root = fs::path(RUMBLOX_SOURCE_DIR) / "src";
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::set<std::string> foldersSeen;
     std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -116,12 +134,13 @@ TEST(Layering, EveryIncludeOfSrcFollowsTheDirection) {
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
+            std::string target;
+            bool angled = false;
+            if (!ParseInclude(line, target, angled)) continue;
             foldersSeen.insert(from.substr(0, from.find('/')));
-            const std::string why = Violation(from, m[2], m[1] == "<");
+            const std::string why = Violation(from, target, angled);
             if (why.empty()) continue;
-            const std::string edge = from + " -> " + std::string(m[2]);
+            const std::string edge = from + " -> " + target;
             found.insert(edge);
             if (!KnownViolations().count(edge)) ADD_FAILURE() << edge << ": " << why;
         }
