@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/FontBakeSpec.h"
+#include "platform/render/FontBakeParams.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::set<uint32_t> codepoints;
-    for (uint32_t cp = FontBakeSpec::kAsciiFirst; cp <= FontBakeSpec::kAsciiLast; ++cp) codepoints.insert(cp);
+    for (uint32_t cp = FontBakeParams::kAsciiFirst; cp <= FontBakeParams::kAsciiLast; ++cp) codepoints.insert(cp);
     std::istringstream lines(sourceList);
     for (std::string path; std::getline(lines, path);) {
         std::string text;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rumblox_fontbake: %s is not a TrueType font\n", argv[1]);
         return 1;
     }
-    const float scale = stbtt_ScaleForPixelHeight(&info, FontBakeSpec::kBakeSize);
+    const float scale = stbtt_ScaleForPixelHeight(&info, FontBakeParams::kBakeSize);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> sdf;
     };
     std::vector<Baked> glyphs;
-    constexpr int kWidth = FontBakeSpec::kAtlasWidth;
+    constexpr int kWidth = FontBakeParams::kAtlasWidth;
     int penX = 1, penY = 1, rowHeight = 0;
     for (uint32_t cp : codepoints) {
         const int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, glyphIndex, &adv, &lsb);
         g.advance = static_cast<float>(adv) * scale;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, glyphIndex, FontBakeSpec::kPadding,
-                                               static_cast<unsigned char>(FontBakeSpec::kOnEdge),
-                                               FontBakeSpec::kDistScale, &g.w, &g.h, &g.xoff, &g.yoff);
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, glyphIndex, FontBakeParams::kPadding,
+                                               static_cast<unsigned char>(FontBakeParams::kOnEdge),
+                                               FontBakeParams::kDistScale, &g.w, &g.h, &g.xoff, &g.yoff);
         if (sdf != nullptr) {
             g.sdf.assign(sdf, sdf + static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
             stbtt_FreeSDF(sdf, nullptr);
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     // Metrics at the bake size, pixels; glyph quads relative to the pen on the baseline, y down
     // as stb gives them; the atlas rectangle in pixels.
     std::string json =
-        "{\"bakeSize\":" + Number(FontBakeSpec::kBakeSize) +
-        ",\"padding\":" + std::to_string(FontBakeSpec::kPadding) + ",\"width\":" + std::to_string(kWidth) +
+        "{\"bakeSize\":" + Number(FontBakeParams::kBakeSize) +
+        ",\"padding\":" + std::to_string(FontBakeParams::kPadding) + ",\"width\":" + std::to_string(kWidth) +
         ",\"height\":" + std::to_string(height) + ",\"ascent\":" + Number(static_cast<float>(asc) * scale) +
         ",\"descent\":" + Number(static_cast<float>(desc) * scale) +
         ",\"lineHeight\":" + Number(static_cast<float>(asc - desc + gap) * scale) + ",\n\"glyphs\":[";
@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
     }
     json += "],\n\"kerning\":[";
     bool first = true;
-    for (uint32_t a = FontBakeSpec::kAsciiFirst; a <= FontBakeSpec::kAsciiLast; ++a)
-        for (uint32_t b = FontBakeSpec::kAsciiFirst; b <= FontBakeSpec::kAsciiLast; ++b) {
+    for (uint32_t a = FontBakeParams::kAsciiFirst; a <= FontBakeParams::kAsciiLast; ++a)
+        for (uint32_t b = FontBakeParams::kAsciiFirst; b <= FontBakeParams::kAsciiLast; ++b) {
             const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
             if (k == 0) continue;
             json += std::string(first ? "" : ",") + "[" + std::to_string(a) + "," + std::to_string(b) + "," +

@@ -12,7 +12,7 @@
 #include <stb/stb_image.h>
 
 namespace {
-constexpr uint32_t kCount = FontBakeSpec::kAsciiLast - FontBakeSpec::kAsciiFirst + 1;
+constexpr uint32_t kCount = FontBakeParams::kAsciiLast - FontBakeParams::kAsciiFirst + 1;
 
 bool Fail(const std::string& why) {
     Debug::LogError("Renderer: the packed font atlas " + why + "; texts will not show");

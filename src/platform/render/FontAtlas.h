@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/FontBakeSpec.h"
+#include "platform/render/FontBakeParams.h"
 #include "platform/render/Gl.h"
 
 // The UI font as a signed-distance-field atlas baked at build time (tools/FontBake.cpp), so
@@ -19,10 +19,10 @@ public:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool present = false;
     };
-    static constexpr float kBakeSize = FontBakeSpec::kBakeSize;
-    static constexpr int kPadding = FontBakeSpec::kPadding;
-    static constexpr float kOnEdge = FontBakeSpec::kOnEdge;
-    static constexpr float kDistScale = FontBakeSpec::kDistScale;
+    static constexpr float kBakeSize = FontBakeParams::kBakeSize;
+    static constexpr int kPadding = FontBakeParams::kPadding;
+    static constexpr float kOnEdge = FontBakeParams::kOnEdge;
+    static constexpr float kDistScale = FontBakeParams::kDistScale;
 
     FontAtlas() = default;
     ~FontAtlas();
@@ -47,7 +47,7 @@ public:
 
 private:
     bool Read(std::string_view png, std::string_view metricsJson);
-    static constexpr uint32_t kFirst = FontBakeSpec::kAsciiFirst, kLast = FontBakeSpec::kAsciiLast;
+    static constexpr uint32_t kFirst = FontBakeParams::kAsciiFirst, kLast = FontBakeParams::kAsciiLast;
     std::array<Glyph, kLast - kFirst + 1> ascii_{};
     std::vector<std::pair<uint32_t, Glyph>> others_;  // sorted by code point
     std::vector<float> kerning_;                      // ASCII pairs, pixels at the bake size

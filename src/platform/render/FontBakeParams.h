@@ -2,7 +2,7 @@
 
 // How the UI font's signed-distance-field atlas is baked: shared by the build-time bake tool
 // and the renderer that draws with its output.
-struct FontBakeSpec {
+struct FontBakeParams {
     static constexpr float kBakeSize = 32;  // pixels of em height in the atlas
     static constexpr int kPadding = 6;      // SDF reach beyond the outline, atlas pixels
     static constexpr float kOnEdge = 128;
