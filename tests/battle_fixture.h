@@ -27,6 +27,7 @@
 #include "battle/Dinosaur.h"
 #include "battle/DropMoney.h"
 #include "battle/WeaponEvent.h"
+#include "content/BattleScene.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/BoxCollider.h"
@@ -36,10 +37,12 @@
 #include "engine/Input.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ObjectPool.h"
+#include "engine/SceneManager.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "mobkit/AdsManager.h"
 #include "prefs_test_util.h"
 #include "progress/GameDefine.h"
@@ -394,6 +397,43 @@ protected:
     }
     std::unique_ptr<ScopedMemoryPrefs> prefs;
     BattleTestScene scene;
+};
+
+// The game's own scene, as the start-up loads it, on a phone-sized screen and an empty store.
+class GameSceneTest : public ::testing::Test, public BattleDriver {
+protected:
+    explicit GameSceneTest(uint32_t seed, std::function<void()> progress = {})
+        : seed_(seed), progress_(std::move(progress)) {}
+    void SetUp() override {
+        Random::InitState(seed_);
+        Screen::Set(1080, 2340, 440);
+        Screen::SetSafeArea({0, 0, 1080, 2340});
+        Restart(progress_);
+    }
+    void TearDown() override {
+        Engine::Reset();
+        prefs.reset();
+    }
+    // A new world and store; `progress` writes what the player did before, then the scene loads.
+    void Restart(const std::function<void()>& progress) {
+        TearDown();
+        prefs = std::make_unique<ScopedMemoryPrefs>();
+        if (progress) progress();
+        BattleScene::Register();
+        SceneManager::LoadScene(BattleScene::kSceneName);
+        Frames(2);
+    }
+    static UIController& ui() { return *UIController::instance; }
+    static Vec2 CentreOf(const GameObject* go) { return go->GetComponent<RectTransform>()->ScreenRect().Center(); }
+    static void Tap(Vec2 at) {
+        PointerAtScreen(Input::EventType::Down, at);
+        PointerAtScreen(Input::EventType::Up, at);
+    }
+    std::unique_ptr<ScopedMemoryPrefs> prefs;
+
+private:
+    uint32_t seed_;
+    std::function<void()> progress_;
 };
 
 }  // namespace battle_test

@@ -25,28 +25,14 @@
 
 namespace {
 
-using battle_test::BattleDriver;
-
-class CardsTest : public ::testing::Test, public BattleDriver {
+class CardsTest : public battle_test::GameSceneTest {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        prefs = std::make_unique<ScopedMemoryPrefs>();
-        // A new player past the tutorial, with the rate prompt already answered.
-        PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
-        PlayerPrefs::SetInt(GameDefine::is_show_rate, 1);
-        Random::InitState(5);
-        Screen::Set(1080, 2340, 440);
-        Screen::SetSafeArea({0, 0, 1080, 2340});
-        BattleScene::Register();
-        SceneManager::LoadScene(BattleScene::kSceneName);
-        Frames(2);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        prefs.reset();
-    }
-    static UIController& ui() { return *UIController::instance; }
+    // A new player past the tutorial, with the rate prompt already answered.
+    CardsTest()
+        : GameSceneTest(5, [] {
+              PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
+              PlayerPrefs::SetInt(GameDefine::is_show_rate, 1);
+          }) {}
     template <class T>
     static std::vector<T*> Open() {
         std::vector<T*> out;
@@ -68,16 +54,10 @@ protected:
         }
         return nullptr;
     }
-    static Vec2 CentreOf(const GameObject* go) { return go->GetComponent<RectTransform>()->ScreenRect().Center(); }
-    static void Tap(Vec2 at) {
-        PointerAtScreen(Input::EventType::Down, at);
-        PointerAtScreen(Input::EventType::Up, at);
-    }
     static bool Pulsing() {
         const Animator* a = ui().btnCardAnim;
         return a->stateName() == ButtonPulse::kState && a->time() < ButtonPulse::kLength;
     }
-    std::unique_ptr<ScopedMemoryPrefs> prefs;
 };
 
 TEST_F(CardsTest, FirstStartShowsTheTwoLevelOneCardsUnlockedOnTheDinosaurTab) {
@@ -310,15 +290,9 @@ TEST_F(CardsTest, OnANotchedPhoneTheListStaysBelowTheCutOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        Engine::Reset();
-        prefs = std::make_unique<ScopedMemoryPrefs>();
-        PlayerPrefs::SetInt(GameDefine::tutorial_step, 3);
         Screen::Set(c.w, c.h, 460);
         Screen::SetSafeArea(c.safe);
-        BattleScene::Register();
-        SceneManager::LoadScene(BattleScene::kSceneName);
-        Frames(2);
+        Restart([] { PlayerPrefs::SetInt(GameDefine::tutorial_step, 3); });
         CardUI& cards = OpenCollection();
         Seconds(0.4f);
         const float safeTop = c.safe.y + c.safe.height;

@@ -167,29 +167,10 @@ TEST_F(TutorialTest, ANewCheckEndsTheStepThatWasWaiting) {
 }
 
 // The real game scene from a fresh install, by touch.
-class TutorialSceneTest : public ::testing::Test, public BattleDriver {
+class TutorialSceneTest : public battle_test::GameSceneTest {
 protected:
-    void SetUp() override {
-        Engine::Reset();
-        prefs = std::make_unique<ScopedMemoryPrefs>();
-        Random::InitState(3);
-        Screen::Set(1080, 2340, 440);
-        Screen::SetSafeArea({0, 0, 1080, 2340});
-        BattleScene::Register();
-        SceneManager::LoadScene(BattleScene::kSceneName);
-        Frames(2);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        prefs.reset();
-    }
-    static UIController& ui() { return *UIController::instance; }
+    TutorialSceneTest() : GameSceneTest(3) {}
     static Tutorial& tut() { return *Tutorial::instance; }
-    static Vec2 CentreOf(GameObject* go) { return go->GetComponent<RectTransform>()->ScreenRect().Center(); }
-    static void Tap(Vec2 at) {
-        PointerAtScreen(Input::EventType::Down, at);
-        PointerAtScreen(Input::EventType::Up, at);
-    }
     // The hand's fingertip (the bottom middle of its picture) is over the button's top half,
     // all through its tapping motion.
     static void ExpectPointsAt(GameObject* hand, GameObject* button) {
@@ -203,7 +184,6 @@ protected:
             Frames(4);
         }
     }
-    std::unique_ptr<ScopedMemoryPrefs> prefs;
 };
 
 TEST_F(TutorialSceneTest, ANewPlayerIsLedToTheWarriorButtonAndTheTouchOnItBuys) {
@@ -244,15 +224,12 @@ TEST_F(TutorialSceneTest, ANewPlayerIsLedToTheWarriorButtonAndTheTouchOnItBuys) 
 }
 
 TEST_F(TutorialSceneTest, OnTheSecondLevelTheHandPointsAtTheDinosaurButtonAndItsTouchBuys) {
-    Engine::Reset();
-    prefs = std::make_unique<ScopedMemoryPrefs>();
-    PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
-    PlayerPrefs::SetInt(GameDefine::tutorial_step, 2);
-    PlayerPrefs::SetInt("lv", 1);
-    PlayerPrefs::SetFloat("coin", 2000);
-    BattleScene::Register();
-    SceneManager::LoadScene(BattleScene::kSceneName);
-    Frames(2);
+    Restart([] {
+        PlayerPrefs::SetInt(GameDefine::is_first_opened, 1);
+        PlayerPrefs::SetInt(GameDefine::tutorial_step, 2);
+        PlayerPrefs::SetInt("lv", 1);
+        PlayerPrefs::SetFloat("coin", 2000);
+    });
     ASSERT_TRUE(tut().handStep2->activeInHierarchy());
     EXPECT_FALSE(tut().handStep1->activeInHierarchy());
     ExpectPointsAt(tut().handStep2, ui().btnSpawnDinoCoin);
