@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 // each can become a library that links only downwards.
 const std::map<std::string, int>& Ranks() {
     static const std::map<std::string, int> ranks = {
-        {"engine", 0},  {"remoteconfig", 1}, {"records", 2}, {"progress", 3}, {"mobkit", 4},
-        {"battle", 5},  {"screens", 6},      {"content", 7}, {"app", 8},
+        {"engine", 0}, {"remoteconfig", 1}, {"records", 2}, {"progress", 3}, {"mobkit", 4},
+        {"battle", 5}, {"screens", 6},      {"content", 7}, {"app", 8},
     };
     return ranks;
 }
@@ -55,7 +55,8 @@ bool ParseInclude(const std::string& line, std::string& target, bool& angled) {
 std::string Violation(const std::string& from, const std::string& target, bool angled) {
     const std::string src = from.substr(0, from.find('/'));
     if (angled) {
-        if (src != "platform" && src != "app" && IsBackEndHeader(target)) return src + " sees a back end's header";
+        if (src != "platform" && src != "app" && IsBackEndHeader(target))
+            return src + " sees a back end's header";
         return "";
     }
     const auto slash = target.find('/');
@@ -103,33 +104,18 @@ TEST(Layering, TheRuleItself) {
         {"newfolder/Thing.cpp", "engine/Time.h", false, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(!Violation(c.from, c.target, c.angled).empty(), c.forbidden) << c.from << " -> " << c.target;
+        EXPECT_EQ(!Violation(c.from, c.target, c.angled).empty(), c.forbidden)
+            << c.from << " -> " << c.target;
     }
-}
-
-// Edges that break the layering today, each kept visible until it is broken. An entry that no
-// longer occurs fails too, so the list only shrinks.
-const std::set<std::string>& KnownViolations() {
-    static const std::set<std::string> known = {
-        // The battle drives the HUD, the tutorial, the camera and the sounds directly; the
-        // screens read the battle back. One direction needs events or small interfaces.
-        "battle/BattleEvent.cpp -> screens/UIController.h",
-        "battle/BattleManager.cpp -> screens/CamFollow.h",
-        "battle/BattleManager.cpp -> screens/SoundManager.h",
-        "battle/BattleManager.cpp -> screens/Tutorial.h",
-        "battle/BattleManager.cpp -> screens/UIController.h",
-        "battle/Dinosaur.cpp -> screens/Tutorial.h",
-    };
-    return known;
 }
 
 TEST(Layering, EveryIncludeOfSrcFollowsTheDirection) {
     const fs::path root = fs::path(RUMBLOX_SOURCE_DIR) / "src";
     std::set<std::string> foldersSeen;
-    std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp" && ext != ".inl")) continue;
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp" && ext != ".inl"))
+            continue;
         const std::string from = entry.path().lexically_relative(root).generic_string();
         std::ifstream in(entry.path());
         std::string line;
@@ -139,17 +125,12 @@ TEST(Layering, EveryIncludeOfSrcFollowsTheDirection) {
             if (!ParseInclude(line, target, angled)) continue;
             foldersSeen.insert(from.substr(0, from.find('/')));
             const std::string why = Violation(from, target, angled);
-            if (why.empty()) continue;
-            const std::string edge = from + " -> " + target;
-            found.insert(edge);
-            if (!KnownViolations().count(edge)) ADD_FAILURE() << edge << ": " << why;
+            if (!why.empty()) ADD_FAILURE() << from << " -> " << target << ": " << why;
         }
     }
     // A wrong root would pass vacuously.
-    for (const auto& [folder, rank] : Ranks()) EXPECT_TRUE(foldersSeen.count(folder)) << "no includes read in " << folder;
-    for (const std::string& edge : KnownViolations()) {
-        EXPECT_TRUE(found.count(edge)) << edge << " is gone: take it off the list of known violations";
-    }
+    for (const auto& [folder, rank] : Ranks())
+        EXPECT_TRUE(foldersSeen.count(folder)) << "no includes read in " << folder;
 }
 
 }  // namespace

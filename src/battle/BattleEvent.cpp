@@ -5,6 +5,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
+#include "battle/BattleScreens.h"
 #include "engine/BoxCollider.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
@@ -14,7 +15,6 @@
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/RemoteConfig.h"
-#include "screens/UIController.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ void BattleEvent::UpgradeLv(BattleObj* startObj, BattleObj* endObj) {
         const std::vector<Card>& catalogue = kind == CharacterType::DINOSAUR
                                                  ? GlobalConfig::instance->liDinoCard
                                                  : GlobalConfig::instance->liCharCard;
-        if (UIController::instance && static_cast<size_t>(cardId) < catalogue.size())
-            UIController::instance->ShowNewCardUI(catalogue[static_cast<size_t>(cardId)]);
+        if (BattleScreens::hud && static_cast<size_t>(cardId) < catalogue.size())
+            BattleScreens::hud->ShowNewCardUI(catalogue[static_cast<size_t>(cardId)]);
     }
     ObjectPool::Despawn(startObj->gameObject);
     ObjectPool::Despawn(endObj->gameObject);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleObj.h"
+#include "battle/BattleScreens.h"
 #include "battle/DropMoney.h"
 #include "engine/Debug.h"
 #include "engine/Json.h"
@@ -15,10 +16,6 @@
 #include "progress/GlobalConfig.h"
 #include "progress/Util.h"
 #include "records/RemoteConfig.h"
-#include "screens/CamFollow.h"
-#include "screens/SoundManager.h"
-#include "screens/Tutorial.h"
-#include "screens/UIController.h"
 
 namespace {
 
@@ -44,12 +41,12 @@ void BattleManager::Start() {
     // The lay-out and the prices it brings are one change.
     PlayerPrefs::Commit([this] {
         Prepare();
-        if (UIController* ui = UIController::instance) {
-            ui->UpdateCardPrice();
-            ui->UpdateBtnSpawnState();
+        if (BattleHud* hud = BattleScreens::hud) {
+            hud->UpdateCardPrice();
+            hud->UpdateBtnSpawnState();
         }
     });
-    if (Tutorial::instance) Tutorial::instance->CheckTutorial();
+    if (BattleScreens::tutorial) BattleScreens::tutorial->CheckTutorial();
     Mobkit::AdsManager::Instance()->ShowBanner();
 }
 
@@ -71,8 +68,8 @@ void BattleManager::Prepare() {
     UpdateCoin();
     coinEarn = 0;
     if (grid) grid->SetActive(true);
-    UIController* ui = UIController::instance;
-    if (ui && ui->uiPrepare) ui->uiPrepare->SetActive(true);
+    BattleHud* hud = BattleScreens::hud;
+    if (hud) hud->ShowPrepare();
 
     liObjAlly.clear();
     liObjEnemy.clear();
@@ -106,8 +103,10 @@ void BattleManager::Prepare() {
         if (!level.liAOData.empty()) GlobalConfig::instance->SaveAllyData();
     }
 
-    if (ui && ui->lv) ui->lv->text = "LEVEL " + std::to_string(lv + 1);
-    if (ui) ui->UpdateProgressItem();
+    if (hud) {
+        hud->SetLevelCaption("LEVEL " + std::to_string(lv + 1));
+        hud->UpdateProgressItem();
+    }
 }
 
 // A line-up from outside (design or saved board) may name a slot the board does not have, a
@@ -136,12 +135,12 @@ void BattleManager::NextLevel() {
         GlobalConfig::instance->IncreaseLv();
         ResetData();
         Prepare();
-        if (UIController* ui = UIController::instance) {
-            ui->UpdateCardPrice();
-            ui->UpdateBtnSpawnState();
+        if (BattleHud* hud = BattleScreens::hud) {
+            hud->UpdateCardPrice();
+            hud->UpdateBtnSpawnState();
         }
     });
-    if (Tutorial::instance) Tutorial::instance->CheckTutorial();
+    if (BattleScreens::tutorial) BattleScreens::tutorial->CheckTutorial();
 }
 
 void BattleManager::ReloadLevel() {
@@ -149,8 +148,8 @@ void BattleManager::ReloadLevel() {
         ResetData();
         Prepare();
     });
-    if (UIController::instance) UIController::instance->UpdateBtnSpawnState();
-    if (Tutorial::instance) Tutorial::instance->CheckTutorial();
+    if (BattleScreens::hud) BattleScreens::hud->UpdateBtnSpawnState();
+    if (BattleScreens::tutorial) BattleScreens::tutorial->CheckTutorial();
 }
 
 void BattleManager::ResetData() {
@@ -286,7 +285,7 @@ void BattleManager::EndBattle(GAME_RESULT outcome, std::vector<BattleObj*>& winn
 }
 
 Routine BattleManager::ShowUIResult() {
-    SoundManager* sound = SoundManager::instance;
+    BattleSound* sound = BattleScreens::sound;
     if (result == GAME_RESULT::LOSE) {
         if (sound) sound->PlayDefeat();
     } else {
@@ -294,7 +293,7 @@ Routine BattleManager::ShowUIResult() {
         if (confettiEfx) confettiEfx->Play();
     }
     co_await Seconds{1.5f};
-    if (UIController::instance) UIController::instance->ShowUIResult();
+    if (BattleScreens::hud) BattleScreens::hud->ShowUIResult();
 }
 
 float BattleManager::DropCoins(float dinoPrice, float charPrice, float atkPrice, int32_t dmg) {
@@ -302,8 +301,8 @@ float BattleManager::DropCoins(float dinoPrice, float charPrice, float atkPrice,
 }
 
 void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
-    UIController* ui = UIController::instance;
-    const float coins = DropCoins(ui->dinoPrice, ui->charPrice, Util::GetAtkPrice(lv), dmg);
+    const BattleHud* hud = BattleScreens::hud;
+    const float coins = DropCoins(hud->DinoPrice(), hud->CharPrice(), Util::GetAtkPrice(lv), dmg);
     if (GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, pos,
                                               cam ? cam->transform()->rotation() : Quat::Identity())) {
         label->transform.SetParent(worldCanvas, true);
@@ -323,13 +322,13 @@ void BattleManager::UpdateCoin() {
 }
 
 void BattleManager::UpdateCoinUI() {
-    if (UIController::instance) UIController::instance->UpdateTextCoin(wallet_.shown);
+    if (BattleScreens::hud) BattleScreens::hud->UpdateTextCoin(wallet_.shown);
 }
 
 void BattleManager::CheckShowRate() {
     if (GlobalConfig::instance->GetLv() >= RemoteConfig::instance->LvShowRate &&
-        PlayerPrefs::GetInt(GameDefine::is_show_rate, 0) == 0 && UIController::instance)
-        UIController::instance->ShowRateUI();
+        PlayerPrefs::GetInt(GameDefine::is_show_rate, 0) == 0 && BattleScreens::hud)
+        BattleScreens::hud->ShowRateUI();
 }
 
 AllyData BattleManager::AllyBoard() const {

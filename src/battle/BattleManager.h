@@ -23,7 +23,7 @@
 #include "records/Enums.h"
 
 class BattleObj;
-class CamFollow;
+class BattleCamera;
 
 class BattleManager : public Component {
 public:
@@ -31,7 +31,7 @@ public:
 
     // Scene data.
     Camera* cam = nullptr;
-    CamFollow* camFollow = nullptr;
+    BattleCamera* camFollow = nullptr;  // the camera framing (battle/BattleScreens.h)
     // Ally slots: three rows of five (0-4, 5-9, 10-14); slot 1 is slot 0's neighbour along x,
     // slot 5 its neighbour along z. The board input derives the slot size from those three.
     std::vector<Transform*> liAllyPos;

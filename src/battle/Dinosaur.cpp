@@ -1,8 +1,8 @@
 #include "battle/Dinosaur.h"
 
 #include "battle/BattleManager.h"
+#include "battle/BattleScreens.h"
 #include "engine/Time.h"
-#include "screens/Tutorial.h"
 
 void Dinosaur::Init(BObjDetail data) {
     detail = data;
@@ -49,8 +49,9 @@ void Dinosaur::CheckAttack() {
     if (!target || target->isDie) return;
     int32_t dmg = atkDmg;
     // Enemies bite softer while the first steps of the tutorial are on.
-    if (target->detail.type == ObjType::ALLY && Tutorial::instance &&
-        (Tutorial::instance->tutorialStep == 1 || Tutorial::instance->tutorialStep == 2))
+    const BattleTutorial* tutorial = BattleScreens::tutorial;
+    if (target->detail.type == ObjType::ALLY && tutorial &&
+        (tutorial->TutorialStep() == 1 || tutorial->TutorialStep() == 2))
         dmg = atkDmg / 3;
     BattleObj* bitten = target;
     bitten->GetAtk(dmg);

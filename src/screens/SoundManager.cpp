@@ -4,6 +4,7 @@
 
 void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (BattleScreens::sound == this) BattleScreens::sound = nullptr;
 }
 
 void SoundManager::Play(const std::shared_ptr<AudioClip>& clip) {

@@ -4,10 +4,11 @@
 #pragma once
 #include <memory>
 
+#include "battle/BattleScreens.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 
-class SoundManager : public Component {
+class SoundManager : public Component, public BattleSound {
 public:
     static inline SoundManager* instance = nullptr;
 
@@ -17,13 +18,16 @@ public:
     std::shared_ptr<AudioClip> victorySound;
     std::shared_ptr<AudioClip> defeatSound;
 
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        BattleScreens::sound = this;
+    }
     void OnDestroy() override;
 
     void PlayButton() { Play(btnSound); }
     void PlayCoin() { Play(coinSound); }
-    void PlayVictory() { Play(victorySound); }
-    void PlayDefeat() { Play(defeatSound); }
+    void PlayVictory() override { Play(victorySound); }
+    void PlayDefeat() override { Play(defeatSound); }
 
 private:
     void Play(const std::shared_ptr<AudioClip>& clip);

@@ -32,6 +32,7 @@ void LeaveOnly(const GameObject* keep) {
 
 void Tutorial::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (BattleScreens::tutorial == this) BattleScreens::tutorial = nullptr;
 }
 
 void Tutorial::DisableUITut() {

@@ -5,11 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/BattleScreens.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
-class Tutorial : public Component {
+class Tutorial : public Component, public BattleTutorial {
 public:
     static inline Tutorial* instance = nullptr;
 
@@ -25,10 +26,14 @@ public:
 
     static constexpr float kPanelDelay = 0.25f;
 
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        BattleScreens::tutorial = this;
+    }
     void OnDestroy() override;
 
-    void CheckTutorial();
+    void CheckTutorial() override;
+    int32_t TutorialStep() const override { return tutorialStep; }
     void DisableUITut();
     Routine TutorialStep0();
     Routine TutorialStep1();

@@ -48,6 +48,7 @@ bool SlotFree(const BattleManager& bm, int32_t slot) {
 
 void UIController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (BattleScreens::hud == this) BattleScreens::hud = nullptr;
 }
 
 // No guard of its own: the fight starts with whatever stands on the board.

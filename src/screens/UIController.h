@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleScreens.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -20,7 +21,7 @@
 class ProgressItem;
 class UIResult;
 
-class UIController : public Component {
+class UIController : public Component, public BattleHud {
 public:
     static inline UIController* instance = nullptr;
 
@@ -43,18 +44,21 @@ public:
     std::vector<ProgressItem*> liProgressItem;
     GameObject* bossBanner = nullptr;  // "BOSS FIGHT!" over the preparation of a boss level
 
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        BattleScreens::hud = this;
+    }
     void OnDestroy() override;
 
     // Router.
     void OnClickFight();
     void ShowUICard();
     void ShowSettingUI();
-    void ShowRateUI();
-    void ShowNewCardUI(const Card& card);
+    void ShowRateUI() override;
+    void ShowNewCardUI(const Card& card) override;
     Routine CShowNewCardUI(Card card);
-    void UpdateProgressItem();
-    void ShowUIResult();
+    void UpdateProgressItem() override;
+    void ShowUIResult() override;
     void HideUIResult();
 
     // Shop.
@@ -63,9 +67,19 @@ public:
     void OnClickSpawnCharacterAds();
     void OnClickSpawnDinoAds();
     void IncreaseCardPrice(bool isDino);
-    void UpdateCardPrice();
-    void UpdateBtnSpawnState();
-    void UpdateTextCoin(float coin);
+    void UpdateCardPrice() override;
+    void UpdateBtnSpawnState() override;
+    void UpdateTextCoin(float coin) override;
+
+    // What the battle asks of the HUD besides the router's and the shop's own operations.
+    void ShowPrepare() override {
+        if (uiPrepare) uiPrepare->SetActive(true);
+    }
+    void SetLevelCaption(const std::string& caption) override {
+        if (lv) lv->text = caption;
+    }
+    float DinoPrice() const override { return dinoPrice; }
+    float CharPrice() const override { return charPrice; }
 
     // The reward of an advertisement purchase, when it arrives: the slot chosen before the
     // advertisement if it is still free, else another free slot, else nothing.
