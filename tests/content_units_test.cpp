@@ -14,6 +14,7 @@
 #include "content/UnitClips.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/ObjectPool.h"
 #include "engine/ui/Canvas.h"
 #include "engine_test_util.h"
@@ -142,6 +143,33 @@ TEST_F(ContentUnitsTest, HigherLevelsAreBiggerAndCarryTheirNumber) {
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0]->text, std::to_string(lv));
         }
+    }
+}
+
+// Two copies of a template hold the same meshes (nothing is rebuilt per copy, and the
+// renderer draws them together); another level is another shape.
+TEST_F(ContentUnitsTest, CopiesOfATemplateShareEveryMesh) {
+    auto meshes = [](GameObject* go) {
+        std::vector<MeshRenderer*> parts;
+        go->GetComponentsInChildren(parts, true);
+        std::vector<const Mesh*> out;
+        for (MeshRenderer* r : parts) out.push_back(r->mesh.get());
+        return out;
+    };
+    const std::string pools[] = {GameDefine::prefix_dino + "4", GameDefine::prefix_character + "4",
+                                 GameDefine::prefix_bullet + "4"};
+    for (const std::string& pool : pools) {
+        SCOPED_TRACE(pool);
+        GameObject* a = ObjectPool::Spawn(pool, {0, 0, 0});
+        GameObject* b = ObjectPool::Spawn(pool, {2, 0, 0});
+        ASSERT_TRUE(a && b && a != b);
+        const auto ma = meshes(a), mb = meshes(b);
+        ASSERT_GE(ma.size(), 3u);
+        EXPECT_EQ(ma, mb);
+        const std::string other = pool.substr(0, pool.size() - 1) + "5";
+        const auto mc = meshes(ObjectPool::Spawn(other, {4, 0, 0}));
+        ASSERT_EQ(mc.size(), ma.size());
+        EXPECT_NE(mc, ma) << "a level-5 copy is bigger";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "content/FigureKit.h"
 #include "content/FloatingCoinLabel.h"
 #include "content/Palette.h"
+#include "content/SharedMesh.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
@@ -31,7 +32,7 @@ MeshRenderer* Glow(Transform* t, std::shared_ptr<Mesh> mesh, Color c, float alph
 // A flat ring on the ground (a short open-looking disc) that widens and fades.
 void Ring(Transform* parent, Vec3 at, Color c, float radius, float delay, float duration) {
     Transform* t = FigureKit::Pivot("ring", parent, at);
-    auto* r = Glow(t, Mesh::Cylinder(radius, 0.02f, 24, Color{1, 1, 1}), c, 0.8f);
+    auto* r = Glow(t, SharedMesh::Cylinder(radius, 0.02f, 24, Color{1, 1, 1}), c, 0.8f);
     auto* p = t->gameObject->AddComponent<EffectPulse>();
     p->material = r->material;
     p->fromScale = {0.2f, 1, 0.2f};
@@ -70,12 +71,12 @@ GameObject* EffectTemplates::MakeBullet(int lv) {
     // A white-hot core inside a coloured glow, with a tapering streak behind (the bullet
     // faces its target, so the streak trails along its path).
     Transform* core = FigureKit::Pivot("core", &root->transform, {});
-    Glow(core, Mesh::Sphere(0.07f * k, 4, 8, Color{1, 1, 1}), Color{1, 1, 1});
+    Glow(core, SharedMesh::Sphere(0.07f * k, 4, 8, Color{1, 1, 1}), Color{1, 1, 1});
     Transform* halo = FigureKit::Pivot("halo", &root->transform, {});
-    Glow(halo, Mesh::Sphere(0.12f * k, 4, 8, Color{1, 1, 1}), Palette::Mix(c, Color{1, 1, 1}, 0.2f), 0.7f);
+    Glow(halo, SharedMesh::Sphere(0.12f * k, 4, 8, Color{1, 1, 1}), Palette::Mix(c, Color{1, 1, 1}, 0.2f), 0.7f);
     Transform* trail =
         FigureKit::Pivot("trail", &root->transform, {0, 0, -0.26f * k}, FigureKit::AlongMinusZ());
-    Glow(trail, Mesh::Cone(0.1f * k, 0.6f * k, 8, Color{1, 1, 1}), c, 0.6f);
+    Glow(trail, SharedMesh::Cone(0.1f * k, 0.6f * k, 8, Color{1, 1, 1}), c, 0.6f);
     return root;
 }
 
@@ -112,7 +113,7 @@ GameObject* EffectTemplates::MakeSummonVfx() {
     Ring(&root->transform, {0, -0.68f, 0.5f}, Color::Hex(0x7fe3ff), 0.9f, 0, 0.5f);
     // A beam of light the unit appears in, thinning away.
     Transform* beam = FigureKit::Pivot("beam", &root->transform, {0, 0.4f, 0.5f});
-    auto* r = Glow(beam, Mesh::Cylinder(0.5f, 2.2f, 16, Color{1, 1, 1}), Color::Hex(0xbff2ff), 0.5f);
+    auto* r = Glow(beam, SharedMesh::Cylinder(0.5f, 2.2f, 16, Color{1, 1, 1}), Color::Hex(0xbff2ff), 0.5f);
     auto* p = beam->gameObject->AddComponent<EffectPulse>();
     p->material = r->material;
     p->fromScale = {1, 1, 1};

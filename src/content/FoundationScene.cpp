@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/SharedMesh.h"
 #include "content/SlotLayout.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -42,9 +43,9 @@ void BuildTree(Vec3 at, float scale) {
     GameObject* tree = GameObject::Create("Tree");
     tree->transform.localPosition = at;
     tree->transform.localScale = Vec3::One() * scale;
-    Solid("Trunk", Mesh::Cylinder(0.18f, 0.9f, 8), Color::Hex(0x7a5236), {0, 0.45f, 0}, &tree->transform);
-    Solid("Leaves", Mesh::Cone(0.85f, 1.6f, 9), Color::Hex(0x3f9d4a), {0, 1.55f, 0}, &tree->transform);
-    Solid("LeavesTop", Mesh::Cone(0.6f, 1.1f, 9), Color::Hex(0x4fb257), {0, 2.2f, 0}, &tree->transform);
+    Solid("Trunk", SharedMesh::Cylinder(0.18f, 0.9f, 8), Color::Hex(0x7a5236), {0, 0.45f, 0}, &tree->transform);
+    Solid("Leaves", SharedMesh::Cone(0.85f, 1.6f, 9), Color::Hex(0x3f9d4a), {0, 1.55f, 0}, &tree->transform);
+    Solid("LeavesTop", SharedMesh::Cone(0.6f, 1.1f, 9), Color::Hex(0x4fb257), {0, 2.2f, 0}, &tree->transform);
 }
 
 Camera* BuildCamera() {
@@ -63,13 +64,13 @@ Camera* BuildCamera() {
 }  // namespace
 
 FoundationScene::Board FoundationScene::BuildBoard() {
-    Solid("Ground", Mesh::Quad(80, 80), kGround, {0, -0.42f, 0});
+    Solid("Ground", SharedMesh::Quad(80, 80), kGround, {0, -0.42f, 0});
 
     GameObject* board = GameObject::Create("Board");
     const float width = SlotLayout::BoardWidth(), depth = SlotLayout::BoardDepth();
-    Solid("Frame", Mesh::Box({width + 0.7f, 0.5f, depth + 0.7f}), kFrame, {0, -0.3f, 0}, &board->transform);
-    Solid("Surface", Mesh::Box({width, 0.12f, depth}), kFrameTop, {0, -0.06f, 0}, &board->transform);
-    Solid("MiddleLine", Mesh::Box({width, 0.03f, 0.12f}), kMiddleLine, {0, 0.01f, 0}, &board->transform);
+    Solid("Frame", SharedMesh::Box({width + 0.7f, 0.5f, depth + 0.7f}), kFrame, {0, -0.3f, 0}, &board->transform);
+    Solid("Surface", SharedMesh::Box({width, 0.12f, depth}), kFrameTop, {0, -0.06f, 0}, &board->transform);
+    Solid("MiddleLine", SharedMesh::Box({width, 0.03f, 0.12f}), kMiddleLine, {0, 0.01f, 0}, &board->transform);
 
     // The board input casts against this one box: the whole playing surface, both halves.
     GameObject* surface = GameObject::Create("BoardCollider", &board->transform);
@@ -80,7 +81,7 @@ FoundationScene::Board FoundationScene::BuildBoard() {
 
     GameObject* grid = GameObject::Create("Grid", &board->transform);
     const Vec3 tileSize{SlotLayout::kTileSize, 0.1f, SlotLayout::kTileSize};
-    auto tileMesh = Mesh::Box(tileSize);
+    auto tileMesh = SharedMesh::Box(tileSize);
     for (int i = 0; i < SlotLayout::kSlots; ++i) {
         Vec3 a = SlotLayout::AllyPosition(i), e = SlotLayout::EnemyPosition(i);
         Solid("AllySlot" + std::to_string(i), tileMesh, TileColor(i, false), {a.x, 0.05f, a.z},
@@ -90,7 +91,7 @@ FoundationScene::Board FoundationScene::BuildBoard() {
     }
 
     GameObject* highlight =
-        Solid("SlotHighlight", Mesh::Box({SlotLayout::kTileSize, 0.04f, SlotLayout::kTileSize}),
+        Solid("SlotHighlight", SharedMesh::Box({SlotLayout::kTileSize, 0.04f, SlotLayout::kTileSize}),
               Color::Hex(0xfff27a, 0.65f), {0, 0.14f, 0}, &board->transform);
     highlight->GetComponent<MeshRenderer>()->castShadow = false;
     highlight->SetActive(false);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/BattleObj.h"
+#include "content/SharedMesh.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -75,7 +76,7 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     GameObject* discObj = GameObject::Create("team", unit->transform());
     discObj->transform.localPosition = {0, 0.015f, 0};
     auto* r = discObj->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::Cylinder(radius, 0.02f, 24);
+    r->mesh = SharedMesh::Cylinder(radius, 0.02f, 24);
     r->material = AllyMaterial();
     r->castShadow = false;
     auto* marker = unit->gameObject->AddComponent<TeamMarker>();
@@ -89,13 +90,13 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     GameObject* banner = GameObject::Create("enemyBanner", unit->transform());
     banner->transform.localPosition = {radius * 0.55f, 0, -radius * 0.6f};
     const float pole = height + 0.95f;
-    Part("pole", &banner->transform, Mesh::Cylinder(0.028f, pole, 8), "banner_pole", 0x3b2a1e,
+    Part("pole", &banner->transform, SharedMesh::Cylinder(0.028f, pole, 8), "banner_pole", 0x3b2a1e,
          {0, pole * 0.5f, 0});
-    Part("flag", &banner->transform, Mesh::Box({0.56f, 0.36f, 0.03f}), "banner_flag", 0xd8262c,
+    Part("flag", &banner->transform, SharedMesh::Box({0.56f, 0.36f, 0.03f}), "banner_flag", 0xd8262c,
          {0.28f, pole - 0.2f, 0});
-    Part("edge", &banner->transform, Mesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge", 0xf2c23a,
+    Part("edge", &banner->transform, SharedMesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge", 0xf2c23a,
          {0.28f, pole - 0.4f, 0});
-    Part("knob", &banner->transform, Mesh::Sphere(0.05f), "banner_edge", 0xf2c23a, {0, pole + 0.03f, 0});
+    Part("knob", &banner->transform, SharedMesh::Sphere(0.05f), "banner_edge", 0xf2c23a, {0, pole + 0.03f, 0});
     banner->SetActive(false);
     marker->banner = banner;
     return marker;
