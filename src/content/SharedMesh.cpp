@@ -1,8 +1,8 @@
 #include "content/SharedMesh.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -12,7 +12,10 @@ enum class Kind : uint32_t { BOX, CYLINDER, CONE, SPHERE, QUAD };
 using Key = std::array<uint32_t, 8>;
 
 uint32_t Bits(float v) {
-    return std::bit_cast<uint32_t>(v == 0.0f ? 0.0f : v);  // -0 and +0 build the same mesh
+    if (v == 0.0f) v = 0.0f;  // -0 and +0 build the same mesh
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);  // the web's libc++ has no std::bit_cast
+    return bits;
 }
 
 Key MakeKey(Kind kind, float a, float b, float c, Color col) {
