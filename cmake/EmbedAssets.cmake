@@ -52,9 +52,12 @@ function(_rumblox_write_assets)
         string(APPEND table "    Resources::RegisterBytes(\"${key}\", kData${index}, ${size});\n")
         math(EXPR index "${index} + 1")
     endforeach()
-    string(APPEND body "}  // namespace\n\n")
-    string(APPEND body "// The arrays live for the whole run, so the engine keeps views of them, not copies.\n")
-    string(APPEND body "void RegisterPackedAssets() {\n${table}}\n")
+    string(APPEND body "\n// The arrays live for the whole run, so the engine keeps views of them, not copies.\n")
+    string(APPEND body "void RegisterPackedAssets() {\n${table}}\n\n")
+    # Handed over at start-up, before main: every program that links the game has them.
+    string(APPEND body "[[maybe_unused]] const bool kHandedOver =\n")
+    string(APPEND body "    (Resources::SetPackedAssets(&RegisterPackedAssets), true);\n")
+    string(APPEND body "}  // namespace\n")
 
     # Only touch the output when it changes, so an unrelated rebuild recompiles nothing.
     if(EXISTS "${OUT}")

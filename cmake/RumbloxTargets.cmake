@@ -48,3 +48,30 @@ function(rumblox_library name)
     target_include_directories(${name} PUBLIC "${RUMBLOX_SRC}")
     rumblox_warnings(${name})
 endfunction()
+
+# The static libraries do not refuse a symbol from a layer they may not use: the program links
+# the whole closure, and an archive is never checked on its own. With RUMBLOX_LAYER_CHECK each
+# library's objects are linked once more as a shared object that may take symbols only from
+# the check objects of the libraries it is allowed to use (and the given system libraries), with
+# --no-undefined: a call into a layer above, or into a back end the layer may not see, is an
+# undefined symbol and fails the build, naming the symbol and the object file. The objects are
+# the library's own (compiled position-independent), so nothing is compiled twice.
+option(RUMBLOX_LAYER_CHECK "Link each layer alone to prove it uses only the layers below it" OFF)
+
+# rumblox_layer_check(<lib> [USES <rumblox lib>...] [SYSTEM <system lib>...])
+function(rumblox_layer_check lib)
+    if(NOT RUMBLOX_LAYER_CHECK OR EMSCRIPTEN)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "USES;SYSTEM" ${ARGN})
+    set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set(uses)
+    foreach(used IN LISTS ARG_USES)
+        list(APPEND uses ${used}_layer_check)
+    endforeach()
+    add_library(${lib}_layer_check SHARED $<TARGET_OBJECTS:${lib}>)
+    # PUBLIC: a layer may use everything below the layers it uses, so their checks come along.
+    target_link_libraries(${lib}_layer_check PUBLIC ${uses} ${ARG_SYSTEM})
+    target_link_options(${lib}_layer_check PRIVATE "LINKER:--no-undefined")
+    set_target_properties(${lib}_layer_check PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/layer-check")
+endfunction()

@@ -7,6 +7,7 @@
 
 namespace {
 struct State {
+    void (*registerPacked)() = nullptr;
     bool packedLoaded = false;
     std::map<std::string, std::string_view> texts;
     std::map<std::string, std::string> ownedTexts;
@@ -19,7 +20,7 @@ State& S() {
 void EnsurePacked() {
     if (S().packedLoaded) return;
     S().packedLoaded = true;
-    RegisterPackedAssets();
+    if (S().registerPacked) S().registerPacked();
 }
 }  // namespace
 
@@ -34,6 +35,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto it = S().texts.find(path);
     if (it == S().texts.end()) return std::nullopt;
     return std::string(it->second);
+}
+
+void Resources::SetPackedAssets(void (*registerAll)()) {
+    S().registerPacked = registerAll;
 }
 
 void Resources::RegisterBytes(const std::string& path, const uint8_t* data, size_t size) {

@@ -8,10 +8,6 @@
 class GameObject;
 class Transform;
 
-// Defined by the build from everything under assets/ (a generated source file), so a missing
-// packed asset is a build error, not a run-time surprise.
-void RegisterPackedAssets();
-
 // Resources packed with the application: texts and byte blobs by path (without extension),
 // and templates (registered factories) by path.
 class Resources {
@@ -20,6 +16,10 @@ public:
     static std::optional<std::string> LoadText(const std::string& path);
     static void RegisterBytes(const std::string& path, const uint8_t* data, size_t size);
     static std::optional<std::string_view> LoadBytes(const std::string& path);
+    // The game's packed resources (a source the build generates from assets/, so a missing
+    // one is a build error) hand the engine their registration when the program starts; it
+    // runs at the first load, and a resource registered before that is replaced by the packed one.
+    static void SetPackedAssets(void (*registerAll)());
 
     using Factory = std::function<GameObject*(Transform* parent)>;
     static void RegisterTemplate(const std::string& path, Factory factory);
