@@ -1,5 +1,6 @@
-// The game: loads the first scene and hands the frame loop to the back end of this build
-// (a desktop window, a browser canvas, or no window at all).
+// The game: parses its options, picks the back end this build and those options call for (no
+// window, a desktop window, an off-screen picture, a browser canvas), hands it the game's start
+// (the first scene) and its frame loop, and shuts the engine down when it returns.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "mobkit/Runner.h"
+#include "platform/BackEnd.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/PrefsStorage.h"
@@ -60,32 +62,9 @@ void StartGame() {
     SceneManager::LoadScene(GameScenes::FirstScene());
 }
 
-#if !defined(__EMSCRIPTEN__)
-int IntSetting(const char* key, int fallback) {
-    if (!Application::HasSetting(key)) return fallback;
-    const std::string text = Application::GetSetting(key);
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || v < 1 || v > 10'000'000) {
-        Debug::LogWarning("Setting --" + std::string(key) + " \"" + text +
-                          "\" is not a positive number; using " + std::to_string(fallback));
-        return fallback;
-    }
-    return static_cast<int>(v);
-}
-
-// Objects go while the engine's registries still exist: static destruction order across
-// files is unspecified, and a collider outliving the collider list would touch freed memory.
-int ShutDown(int exitCode) {
-    PlayerPrefs::Save();
-    Engine::Reset();
-    return exitCode;
-}
-#endif
-}  // namespace
-
-int main(int argc, char** argv) {
-    StartupTimings::MarkProcessStart();
+// The settings, from the command line natively and, in a developer web build, from the page's
+// address. False when the program has nothing more to do (--help).
+bool ParseOptions(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__) && !defined(RUMBLOX_WEB_DEV_OPTIONS)
     // The page's address is anybody's link: a release page takes no options from it (they
     // would play input for the player, point the rate popup elsewhere or switch on cheats).
@@ -98,45 +77,78 @@ int main(int argc, char** argv) {
 #endif
     if (Application::HasSetting("help")) {
         std::fputs(kUsage, stdout);
+        return false;
+    }
+    return true;
+}
+
+// 0 (the back end's own) when the setting is absent or not a positive number.
+int FramesSetting() {
+    if (!Application::HasSetting("frames")) return 0;
+    const std::string text = Application::GetSetting("frames");
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || v < 1 || v > 10'000'000) {
+        Debug::LogWarning("Setting --frames \"" + text + "\" is not a positive number; using the default");
         return 0;
     }
-    PlayerPrefs::SetStore(OpenPrefsStore(Application::GetSetting("data-dir", DefaultDataFolder())));
+    return static_cast<int>(v);
+}
 
-#if defined(__EMSCRIPTEN__)
-    RunWeb(StartGame);
-    return 0;
-#else
-    if (Application::HasSetting("headless"))
-        return ShutDown(RunHeadless({IntSetting("frames", 600), 1.0f / 60.0f}, StartGame));
-#if defined(RUMBLOX_HAS_WINDOW)
-    DesktopOptions desktop;
+BackEndOptions BackEndOptionsFromSettings() {
+    BackEndOptions options;
+    options.frames = FramesSetting();
     if (Application::HasSetting("size")) {
         int w = 0, h = 0;
         const std::string size = Application::GetSetting("size");
         if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
-            desktop.width = w;
-            desktop.height = h;
+            options.width = w;
+            options.height = h;
         } else {
             Debug::LogWarning("Setting --size \"" + size + "\" is not WxH; using 540x1170");
         }
     }
-    desktop.screenshotPath = Application::GetSetting("screenshot");
-    desktop.frames = IntSetting("frames", 30);
-    desktop.audio = !Application::HasSetting("mute");
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        std::fputs(
-            "rumblox: no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-            "  Run it in a desktop session or under xvfb-run, use --headless,\n"
-            "  or play in a browser: ./play --web\n",
-            stderr);
+    options.screenshotPath = Application::GetSetting("screenshot");
+    options.audio = !Application::HasSetting("mute");
+    return options;
+}
+
+// Null when this build has no back end for the options (a build without a window, asked for one).
+const BackEnd* PickBackEnd(const BackEndOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    (void)options;
+    return &kWebBackEnd;
+#else
+    if (Application::HasSetting("headless")) return &kHeadlessBackEnd;
+#if defined(RUMBLOX_HAS_WINDOW)
+    return options.screenshotPath.empty() ? &kDesktopBackEnd : &kScreenshotBackEnd;
+#else
+    (void)options;
+    return nullptr;
+#endif
+#endif
+}
+
+// Objects go while the engine's registries still exist: static destruction order across
+// files is unspecified, and a collider outliving the collider list would touch freed memory.
+int ShutDown(const BackEnd& backEnd, int exitCode) {
+    PlayerPrefs::Save();
+    Engine::Reset();
+    if (exitCode != 0)
+        std::fprintf(stderr, "rumblox: the %s back end ended with code %d\n", backEnd.name, exitCode);
+    return exitCode;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    StartupTimings::MarkProcessStart();
+    if (!ParseOptions(argc, argv)) return 0;
+    const BackEndOptions options = BackEndOptionsFromSettings();
+    const BackEnd* backEnd = PickBackEnd(options);
+    if (backEnd == nullptr) {
+        std::fputs("rumblox: this build has no window; run it with --headless\n", stderr);
         return 1;
     }
-    return ShutDown(RunDesktop(desktop, StartGame));
-#else
-    std::fputs("rumblox: this build has no window; run it with --headless\n", stderr);
-    return 1;
-#endif
-#endif
+    PlayerPrefs::SetStore(OpenPrefsStore(Application::GetSetting("data-dir", DefaultDataFolder())));
+    return ShutDown(*backEnd, backEnd->run(options, StartGame));
 }

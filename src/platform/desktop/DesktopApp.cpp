@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/Application.h"
@@ -87,28 +89,39 @@ float MonitorDpi(GLFWmonitor* monitor) {
     if (mode == nullptr || mmWidth <= 0) return 96;
     return static_cast<float>(mode->width) / (static_cast<float>(mmWidth) / 25.4f);
 }
-}  // namespace
 
-int RunDesktop(const DesktopOptions& options, const std::function<void()>& start) {
+// Both back ends need a display; without one, say how else the game runs.
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0')) return true;
+    std::fputs(
+        "rumblox: no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+        "  Run it in a desktop session or under xvfb-run, use --headless,\n"
+        "  or play in a browser: ./play --web\n",
+        stderr);
+    return false;
+}
+
+// Opens the GLES 3 window and makes its context current. A visible window is a phone held
+// upright, shrunk to fit the monitor's work area, 4x multisampled, at the monitor's density; a
+// hidden one (pictures are drawn into their own multisampled target) has no samples and 96 dpi.
+bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwSetErrorCallback(OnError);
     if (glfwInit() == GLFW_FALSE) {
         Debug::LogError("Desktop: cannot start GLFW (is there a display?)");
-        return 1;
+        return false;
     }
-    const bool screenshot = !options.screenshotPath.empty();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    // Screenshots draw into their own multisampled target: a hidden window needs no samples.
-    glfwWindowHint(GLFW_SAMPLES, screenshot ? 0 : 4);
+    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    if (screenshot) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    if (!visible) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
-    // A phone held upright, shrunk to fit the monitor's work area when needed.
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    int width = options.width, height = options.height;
-    float dpi = 96;
-    if (monitor != nullptr && !screenshot) {
+    dpi = 96;
+    if (monitor != nullptr && visible) {
         int wx = 0, wy = 0, ww = 0, wh = 0;
         glfwGetMonitorWorkarea(monitor, &wx, &wy, &ww, &wh);
         double fit = std::min({1.0, ww * 0.95 / width, wh * 0.9 / height});
@@ -120,7 +133,7 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
     if (window.handle == nullptr) {
         Debug::LogError("Desktop: cannot open a GLES 3 window");
         glfwTerminate();
-        return 1;
+        return false;
     }
     glfwMakeContextCurrent(window.handle);
     glfwSwapInterval(1);
@@ -129,74 +142,104 @@ int RunDesktop(const DesktopOptions& options, const std::function<void()>& start
     glfwSetWindowFocusCallback(window.handle, OnFocus);
     glfwSetFramebufferSizeCallback(window.handle, OnFramebufferSize);
     glfwSetWindowSizeCallback(window.handle, OnWindowSize);
-    {
-        int w = 0, h = 0;
-        glfwGetFramebufferSize(window.handle, &w, &h);
-        OnFramebufferSize(window.handle, w, h);
-        glfwGetWindowSize(window.handle, &w, &h);
-        OnWindowSize(window.handle, w, h);
-    }
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window.handle, &w, &h);
+    OnFramebufferSize(window.handle, w, h);
+    glfwGetWindowSize(window.handle, &w, &h);
+    OnWindowSize(window.handle, w, h);
     Application::platform = "LinuxPlayer";
     platform::InstallOpenUrlHandler();
+    return true;
+}
 
+void CloseWindow() {
+    glfwDestroyWindow(window.handle);
+    window.handle = nullptr;
+    glfwTerminate();
+}
+
+bool StartRenderer(Renderer& renderer) {
+    if (renderer.Init()) return true;
+    Debug::LogError("Desktop: the renderer cannot start");
+    return false;
+}
+
+int RunDesktop(const BackEndOptions& options, const std::function<void()>& start) {
+    float dpi = 96;
+    if (!HaveDisplay() || !OpenWindow(options.width, options.height, true, dpi)) return 1;
     int exitCode = 0;
     {
         Renderer renderer;
-        if (!renderer.Init()) {
-            Debug::LogError("Desktop: the renderer cannot start");
-            exitCode = 1;
-        }
+        if (!StartRenderer(renderer)) exitCode = 1;
         std::unique_ptr<OpenAlDevice> audio;
-        if (options.audio && !screenshot) {
+        if (options.audio) {
             audio = std::make_unique<OpenAlDevice>();
             if (audio->Open()) Audio::SetDevice(audio.get());
         }
-        OffscreenTarget offscreen;
-        if (exitCode == 0 && screenshot && !offscreen.Create(options.width, options.height)) exitCode = 1;
-
         if (exitCode == 0) {
-            int fbWidth = window.framebufferWidth, fbHeight = window.framebufferHeight;
-            if (screenshot) fbWidth = options.width, fbHeight = options.height;
-            UpdateScreen(fbWidth, fbHeight, dpi);
+            UpdateScreen(window.framebufferWidth, window.framebufferHeight, dpi);
             start();
         }
         double last = glfwGetTime();
-        int frame = 0;
         while (exitCode == 0 && !glfwWindowShouldClose(window.handle) && !Application::quitRequested()) {
             glfwPollEvents();
-            int fbWidth = window.framebufferWidth, fbHeight = window.framebufferHeight;
-            if (screenshot) {
-                fbWidth = offscreen.width();
-                fbHeight = offscreen.height();
-            }
+            const int fbWidth = window.framebufferWidth, fbHeight = window.framebufferHeight;
             if (fbWidth <= 0 || fbHeight <= 0) {  // minimised
                 glfwWaitEvents();
                 last = glfwGetTime();
                 continue;
             }
             UpdateScreen(fbWidth, fbHeight, dpi);
-
-            double now = glfwGetTime();
-            // Screenshots use a fixed step, so the picture does not depend on the machine's speed.
-            double dt = screenshot ? 1.0 / 60.0 : std::min(now - last, kMaxFrameSeconds);
+            const double now = glfwGetTime();
+            const double dt = std::min(now - last, kMaxFrameSeconds);
             last = now;
             Engine::Tick(static_cast<float>(dt));
-
-            if (screenshot) offscreen.Bind();
             renderer.Render(fbWidth, fbHeight);
-            ++frame;
-            if (screenshot && frame >= options.frames) {
-                offscreen.Resolve();
-                if (!WriteFramebufferPng(options.screenshotPath, fbWidth, fbHeight)) exitCode = 1;
-                break;
-            }
             glfwSwapBuffers(window.handle);
         }
         Engine::SendApplicationQuit();
         Audio::SetDevice(nullptr);
     }
-    glfwDestroyWindow(window.handle);
-    window.handle = nullptr;
-    glfwTerminate();
+    CloseWindow();
     return exitCode;
 }
+
+int RunScreenshot(const BackEndOptions& options, const std::function<void()>& start) {
+    // A fixed step: the picture does not depend on the machine's speed.
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    const int frames = options.frames > 0 ? options.frames : 30;
+    float dpi = 96;
+    if (!HaveDisplay() || !OpenWindow(options.width, options.height, false, dpi)) return 1;
+    int exitCode = 0;
+    {
+        Renderer renderer;
+        OffscreenTarget offscreen;
+        if (!StartRenderer(renderer) || !offscreen.Create(options.width, options.height)) exitCode = 1;
+        const int width = offscreen.width(), height = offscreen.height();
+        if (exitCode == 0) {
+            UpdateScreen(width, height, dpi);
+            start();
+        }
+        int frame = 0;
+        while (exitCode == 0 && !glfwWindowShouldClose(window.handle) && !Application::quitRequested()) {
+            glfwPollEvents();
+            UpdateScreen(width, height, dpi);
+            Engine::Tick(static_cast<float>(kFrameSeconds));
+            offscreen.Bind();
+            renderer.Render(width, height);
+            if (++frame >= frames) {
+                offscreen.Resolve();
+                if (!WriteFramebufferPng(options.screenshotPath, width, height)) exitCode = 1;
+                break;
+            }
+            glfwSwapBuffers(window.handle);
+        }
+        Engine::SendApplicationQuit();
+    }
+    CloseWindow();
+    return exitCode;
+}
+}  // namespace
+
+const BackEnd kDesktopBackEnd = {"desktop", RunDesktop};
+const BackEnd kScreenshotBackEnd = {"screenshot", RunScreenshot};

@@ -1,19 +1,16 @@
 #pragma once
-#include <functional>
-#include <string>
+#include "platform/BackEnd.h"
 
-// The desktop back end: a GLFW window shaped like a phone (portrait), GLES 3 through the
-// default GLX context, the mouse as the primary pointer.
-struct DesktopOptions {
-    int width = 540;  // the phone's size in pixels; the window shrinks to fit a small monitor
-    int height = 1170;
-    // With a path: render `frames` frames off screen at width x height, write the PNG, exit.
-    std::string screenshotPath;
-    int frames = 30;
-    bool audio = true;
-};
+// The desktop back ends, over one GLFW window with a GLES 3 context (the default GLX context).
+//
+// desktop: a window shaped like a phone held upright (options.width x options.height, shrunk
+// to fit the monitor's work area), the mouse as the primary pointer, sound unless
+// options.audio is off; runs until the window closes or the game quits. Exit code 0, or 1
+// when no window can be opened.
+extern const BackEnd kDesktopBackEnd;
 
-// Opens the window, calls `start` once the GL context and the screen size are known (the game
-// loads its first scene there), runs the loop. Returns the process exit code: 0 after a normal
-// close, 1 when no window can be opened or the screenshot cannot be written.
-int RunDesktop(const DesktopOptions& options, const std::function<void()>& start);
+// screenshot: a hidden window, the game rendered off screen at exactly options.width x
+// options.height with a fixed 1/60 s step (the picture does not depend on the machine's
+// speed), options.frames frames (30 by default), then the PNG at options.screenshotPath.
+// No sound. Exit code 0, or 1 when no window opens or the picture cannot be written.
+extern const BackEnd kScreenshotBackEnd;

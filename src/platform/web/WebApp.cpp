@@ -231,9 +231,8 @@ void Frame() {
         JsReportTexts(lines.c_str());
     }
 }
-}  // namespace
 
-void RunWeb(std::function<void()> start) {
+int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
     Application::platform = "WebGL";
     platform::InstallOpenUrlHandler();
     EmscriptenWebGLContextAttributes attrs;
@@ -247,13 +246,13 @@ void RunWeb(std::function<void()> start) {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
         Debug::LogError("Web: this browser gives no WebGL 2 context");
-        return;
+        return 1;
     }
     FitCanvas();
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
         Debug::LogError("Web: the renderer cannot start");
-        return;
+        return 1;
     }
     state.audio = std::make_unique<OpenAlDevice>();
     if (state.audio->Open()) Audio::SetDevice(state.audio.get());
@@ -270,5 +269,10 @@ void RunWeb(std::function<void()> start) {
 
     start();
     state.lastFrameMs = emscripten_get_now();
+    // Hands the loop to the browser and does not come back: the page lives on after main.
     emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    return 0;
 }
+}  // namespace
+
+const BackEnd kWebBackEnd = {"web", RunWeb};
