@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 
@@ -35,6 +36,9 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Burst() {
+    // Particles feed only the picture and draw from their own generator: tools that never
+    // draw skip them, and nothing else in the game can tell.
+    if (Application::isBatchMode) return;
     Vec3 origin = transform()->position();
     for (int i = 0; i < burstCount; ++i) {
         Particle p;
@@ -77,5 +81,5 @@ void ParticleSystem::Step(float dt) {
 
 void ParticleSystem::UpdateAll(float dt) {
     for (ParticleSystem* ps : ComponentList<ParticleSystem>::All())
-        if (ps->isActiveAndEnabled() && (ps->playing_ || !ps->particles_.empty())) ps->Step(dt);
+        if ((ps->playing_ || !ps->particles_.empty()) && ps->isActiveAndEnabled()) ps->Step(dt);
 }
