@@ -68,7 +68,10 @@ void UIResult::UpdateCoinClaim() {
     const XBonus* segment = FindSegment(liXBonus, DialAngle(arrowHook->localEulerAngles().z));
     if (!segment) return;
     coinBonus = Economy::Bonus(coinEarn, *segment);
-    textCoinClaim->text = Util::ConvertNumber(coinBonus);
+    if (shownClaim_ == coinBonus && textCoinClaim->text == shownClaimText_) return;
+    shownClaim_ = coinBonus;
+    shownClaimText_ = Util::ConvertNumber(coinBonus);
+    textCoinClaim->text = shownClaimText_;
 }
 
 void UIResult::OnClickClaim() {

@@ -3,6 +3,7 @@
 // rewarded advertisement claims it. The router (UIController) opens and closes it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,4 +68,9 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     RoutineId revealRoutine_ = 0;
     bool leaving_ = false;  // a claim or a no-thanks press has already moved the game on
+    // The amount last written into textCoinClaim and its text: the arrow turns every frame
+    // but the bonus under it changes only between windows, so the text is formatted again
+    // only when the amount (or someone else's text) changed.
+    std::optional<float> shownClaim_;
+    std::string shownClaimText_;
 };
