@@ -54,8 +54,13 @@ void HouseAdScreen::OnClickClose() {
 }
 
 void HouseBanner::LateUpdate() {
-    auto* rt = GetComponent<RectTransform>();
-    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!rect_ || transform()->parent() != parentSeen_) {
+        parentSeen_ = transform()->parent();
+        rect_ = GetComponent<RectTransform>();
+        canvas_ = rect_ ? rect_->canvas() : nullptr;
+    }
+    RectTransform* rt = rect_;
+    Canvas* canvas = canvas_;
     if (!canvas) return;
     const float pixelsPerDp = Screen::dpi / 160.0f;
     const float k = canvas->scaleFactor();

@@ -9,6 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 
+class Canvas;
+class RectTransform;
+
 namespace Mobkit {
 
 class HouseAdScreen : public Component {
@@ -45,6 +48,13 @@ public:
     float widthDp = 320;
     float heightDp = 50;
     void LateUpdate() override;
+
+private:
+    // Looked up once per parent: the strip runs every frame and its canvas does not change
+    // while it stays under the same parent.
+    const Transform* parentSeen_ = nullptr;
+    RectTransform* rect_ = nullptr;
+    Canvas* canvas_ = nullptr;
 };
 
 }  // namespace Mobkit
