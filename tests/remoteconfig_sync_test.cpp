@@ -3,7 +3,9 @@
 // cache a later launch starts from, and every way a fetch can fail.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <locale>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -24,6 +26,7 @@
 #include "platform/storage/SqlitePrefsStore.h"
 #include "process_test_util.h"
 #include "records/RemoteConfig.h"
+#include "remoteconfig/RemoteConfigService.h"
 #include "remoteconfig/RemoteConfigSettings.h"
 #include "remoteconfig/ServicesBootstrap.h"
 #include "screens/UIController.h"
@@ -374,6 +377,28 @@ TEST(RemoteConfigCache, AKillDuringTheWriteLeavesTheOldCacheOrTheNewOne) {
         EXPECT_EQ(store->GetString("rc_IronSourceSegment", ""), "generation " + std::to_string(g));
         EXPECT_EQ(store->GetInt("rc_UpdateBannerSize", 0), -g);
     }
+}
+
+// Number texts are read in one invariant decimal form, whatever the process's C locale says.
+TEST(RemoteConfigNumbers, OnlyPlainDecimalsInRangeAreNumbers) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"2.5", 2.5},   {" -0.25\t", -0.25}, {"+7", 7.0},        {".5", 0.5},          {"1e3", 1000.0},
+        {"2,5", {}},    {"1.5x", {}},        {"0x10", {}},       {"inf", {}},          {"nan", {}},
+        {"1e400", {}},  {"1e-400", {}},      {"1e", {}},         {"", {}},             {"1 2", {}},
+    };
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    // A decimal-comma C locale where the machine has one; the plain C locale otherwise.
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"})
+        if (std::setlocale(LC_NUMERIC, name)) break;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RemoteConfigService::ReadDouble(c.text), c.value);
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

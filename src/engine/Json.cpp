@@ -119,8 +119,9 @@ std::optional<Value> Parse(std::string_view text, std::string& error) {
     Builder builder;
     bool ok = false;
     try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
-                                       nlohmann::json::input_format_t::json, true);
+        // Through Value's own parser: naming nlohmann::json here would instantiate a second
+        // lexer and parser (about 20 KB of the web download).
+        ok = Value::sax_parse(text.begin(), text.end(), &builder, Value::input_format_t::json, true);
     } catch (const std::exception& e) {
         builder.error = WithoutExceptionTag(e.what());
     }

@@ -1,7 +1,8 @@
 #include "mobkit/EventPipeline.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -26,7 +27,8 @@ struct State {
     bool collectorRead = false;
     std::string collector;
     bool logOpened = false;
-    std::ofstream log;
+    // stdio rather than a file stream: streams pull the whole locale library into the web build.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log{nullptr, &std::fclose};
     GameObject* host = nullptr;
     uint64_t generation = 0;  // answers to a request of a world since reset are ignored
 };
@@ -61,13 +63,14 @@ void WriteLog(const std::string& line) {
         s.logOpened = true;
         const std::string path = Application::GetSetting(EventPipeline::kEventsLogSetting);
         if (!path.empty()) {
-            s.log.open(path, std::ios::app | std::ios::binary);
+            s.log.reset(std::fopen(path.c_str(), "ab"));
             if (!s.log) Debug::LogWarning("Analytics: cannot open the events log " + path);
         }
     }
-    if (s.log.is_open()) {
-        s.log << line << '\n';
-        s.log.flush();
+    if (s.log) {
+        std::fwrite(line.data(), 1, line.size(), s.log.get());
+        std::fputc('\n', s.log.get());
+        std::fflush(s.log.get());
     }
 }
 

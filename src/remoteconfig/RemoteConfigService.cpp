@@ -1,9 +1,10 @@
 #include "remoteconfig/RemoteConfigService.h"
 
 #include <cctype>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -41,13 +42,16 @@ void RemoteConfigService::Reset() {
 
 std::optional<double> RemoteConfigService::ReadDouble(const std::string& raw) {
     const std::string text = Trimmed(raw);
-    if (text.empty()) return std::nullopt;
-    // The classic locale: "1.5" is one and a half on every device.
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double v = 0;
-    in >> v;
-    if (in.fail() || !in.eof() || !std::isfinite(v)) return std::nullopt;
+    // Plain decimal only: no hexadecimal, "inf" or "nan" forms, whichever library reads it.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    // The C locale whatever the process's is: "1.5" is one and a half on every device. (Not a
+    // string stream: streams pull the whole locale library into the web build.)
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char* end = nullptr;
+    errno = 0;
+    const double v = strtod_l(text.c_str(), &end, c);
+    // Out of range either way (overflow, or underflow to zero or a denormal) is refused.
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

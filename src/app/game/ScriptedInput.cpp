@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -15,12 +14,23 @@
 
 namespace {
 
+// The pieces of `text` between `delimiter`s, as std::getline yields them (a last empty piece
+// after a closing delimiter is not one). No string stream: streams pull the whole locale
+// library into the web build.
+std::vector<std::string> Pieces(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = std::min(text.find(delimiter, pos), text.size());
+        pieces.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return pieces;
+}
+
 // Script numbers are coordinates and counts: finite and of a size a screen can have.
 bool Numbers(const std::string& text, std::vector<float>& out) {
     out.clear();
-    std::stringstream ss(text);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
+    for (const std::string& item : Pieces(text, ',')) {
         char* end = nullptr;
         float v = std::strtof(item.c_str(), &end);
         if (item.empty() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > ScriptedInput::kMaxCoordinate)
@@ -40,10 +50,8 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<Step>& out, std::
                 std::to_string(kMaxTextBytes);
         return false;
     }
-    std::stringstream ss(text);
-    std::string entry;
     std::vector<float> n;
-    while (std::getline(ss, entry, ';')) {
+    for (const std::string& entry : Pieces(text, ';')) {
         if (entry.empty()) continue;
         const std::string shown = "bad step \"" + entry.substr(0, 80) + (entry.size() > 80 ? "...\"" : "\"");
         size_t a = entry.find(':'), b = a == std::string::npos ? a : entry.find(':', a + 1);

@@ -89,10 +89,9 @@ void TextItemPrefsStore::EndCommit(bool keep) {
     if (!keep || pending.empty()) return;
     if (pending.size() > 1) {
         // The journal: {"key": "i:42", "gone": null, ...} in one item.
-        nlohmann::json journal = nlohmann::json::object();
-        for (const auto& [key, text] : pending)
-            journal[key] = text ? nlohmann::json(*text) : nlohmann::json();
-        items_->Set(journalKey, journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Json::Value journal = Json::Value::object();
+        for (const auto& [key, text] : pending) journal[key] = text ? Json::Value(*text) : Json::Value();
+        items_->Set(journalKey, Json::Dump(journal));
     }
     for (const auto& [key, text] : pending) Apply(key, text);
     if (pending.size() > 1) items_->Remove(journalKey);
@@ -104,7 +103,8 @@ void TextItemPrefsStore::ReplayJournal() {
     bool ok = false;
     if (text->size() <= maxJournalBytes) {
         // Flat by construction: one level of members, each a text or null.
-        nlohmann::json journal = nlohmann::json::parse(*text, nullptr, false);
+        std::string error;
+        const Json::Value journal = Json::Parse(*text, error).value_or(Json::Value());
         ok = journal.is_object();
         for (auto it = journal.begin(); ok && it != journal.end(); ++it)
             ok = it->is_string() || it->is_null();
