@@ -19,8 +19,6 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 bool ReadFile(const std::string& path, std::string& out) {
@@ -68,8 +66,67 @@ void CollectCodepoints(const std::string& text, std::set<uint32_t>& out) {
     }
 }
 
-void PngToString(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+void PutU32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFFu);
+}
+
+uint32_t Crc32(const std::string& bytes, size_t from) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= static_cast<uint8_t>(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Chunk(std::string& png, const char* type, const std::string& data) {
+    PutU32(png, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = png.size();
+    png += type;
+    png += data;
+    PutU32(png, Crc32(png, typeAt));
+}
+
+// A greyscale PNG whose rows use the "up" filter and whose deflate stream is stored, not
+// compressed. The atlas travels inside the game's binary, which the web server gzips or
+// brotlis whole: stored rows of small vertical differences compress there to about two
+// thirds of what a PNG compressor's own output would take (which nothing compresses further).
+std::string StoredPng(const std::vector<uint8_t>& pixels, int width, int height) {
+    std::string raw;
+    raw.reserve(static_cast<size_t>(width + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        raw += static_cast<char>(2);  // up
+        const uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x)
+            raw += static_cast<char>(y == 0 ? row[x] : static_cast<uint8_t>(row[x] - row[x - width]));
+    }
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < raw.size();) {
+        const size_t n = std::min<size_t>(raw.size() - at, 65535);
+        z += static_cast<char>(at + n == raw.size() ? 1 : 0);  // stored block, last or not
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>(n >> 8);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z.append(raw, at, n);
+        at += n;
+    }
+    uint32_t a = 1, b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<uint8_t>(c)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    PutU32(z, (b << 16) | a);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    PutU32(header, static_cast<uint32_t>(width));
+    PutU32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, filtered, not interlaced
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", "");
+    return png;
 }
 
 std::string Number(float v) {
@@ -149,12 +206,7 @@ int main(int argc, char** argv) {
         for (int y = 0; y < g.h; ++y)
             std::copy_n(g.sdf.begin() + y * g.w, g.w,
                         pixels.begin() + static_cast<std::ptrdiff_t>((g.y + y) * kWidth + g.x));
-    std::string png;
-    stbi_write_png_compression_level = 9;
-    if (stbi_write_png_to_func(PngToString, &png, kWidth, height, 1, pixels.data(), kWidth) == 0) {
-        std::fprintf(stderr, "rumblox_fontbake: cannot encode the atlas\n");
-        return 1;
-    }
+    const std::string png = StoredPng(pixels, kWidth, height);
 
     // Metrics at the bake size, pixels; glyph quads relative to the pen on the baseline, y down
     // as stb gives them; the atlas rectangle in pixels.
