@@ -19,11 +19,13 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "mobkit/EventPipeline.h"
 #include "mobkit/HouseAdNetwork.h"
+#include "platform/drawplan/DrawPlan.h"
 #include "progress/GlobalConfig.h"
 #include "records/ConfigLvDesign.h"
 #include "records/EnumText.h"
@@ -204,7 +206,10 @@ Actions (members other than those listed are errors):
       new-card popups, the tutorial (as "tap" prints it), the game time and "ads": started, the
       pacing clock nextAdsTime and count nextGameCount, isCaching, waiting rewarded requests,
       the advertisement onScreen, the interstitial and rewarded load states, banner shown,
-      loads started and the outbox (analytics events not yet delivered).
+      loads started and the outbox (analytics events not yet delivered); "render": what the
+      window's world pass would submit for this frame (parts, batches, shadowBatches and
+      drawCalls: one per batch and per batch that casts a shadow; the UI and particles add a
+      few more), so a change that multiplies the draw calls shows here.
 
 The first action must be a launch; a later launch starts over.
 )";
@@ -720,4 +725,21 @@ void ScenarioRunner::Dump(const SimArgs& /*args*/, Json::Value& out) {
     for (auto it = state.begin(); it != state.end(); ++it) out[it.key()] = it.value();
     out["ads"] = SimAds::State();
     out["tunables"] = SimRemote::ChangedTunables();
+    out["render"] = RenderBudget();
+}
+
+Json::Value ScenarioRunner::RenderBudget() {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr || !camera->isActiveAndEnabled()) return nullptr;
+    // Kept between dumps like the window's, so shapes seen before are found, not rebuilt.
+    static DrawPlan plan;
+    static int64_t frame = 0;
+    plan.Build(*camera, ++frame);
+    const DrawPlan::Budget b = plan.budget(true, false);
+    Json::Value v;
+    v["parts"] = b.slots;
+    v["batches"] = b.batches;
+    v["shadowBatches"] = b.shadowBatches;
+    v["drawCalls"] = b.drawCalls;
+    return v;
 }

@@ -47,6 +47,8 @@ private:
     void Result(const SimArgs& args, Json::Value& out);
     void Ad(const SimArgs& args, Json::Value& out);
     void Dump(const SimArgs& args, Json::Value& out);
+    // What the world pass of a window would draw now (the runner has no GL to count).
+    static Json::Value RenderBudget();
     static void AddPress(const SimButtons::Pressed& pressed, Json::Value& out);
     static void AddPurchase(const SimShop::Outcome& bought, Json::Value& out);
     // What the player sees after a press: phase, balances, popups, the result screen.

@@ -9,6 +9,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "platform/render/UiRenderer.h"
@@ -17,26 +18,52 @@ namespace {
 // 4 MB of depth at 1024²: what a phone's GPU memory and fill rate afford; the map covers only
 // the board around the camera's focus, so it stays sharper than a screen pixel there.
 constexpr int kShadowSize = 1024;
-constexpr float kShadowRadius = 14;  // world units around the camera's focus that cast shadows
 
-const char* kLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
+// The slot texture: seven RGBA32F texels per part (three matrix rows, colour, tint, emission,
+// flags), 64 parts per row. Kept in step with DrawPlan::Slot.
+#define RUMBLOX_SLOT_FETCH \
+    "uniform highp sampler2D uSlots;\n" \
+    "uniform ivec2 uBatch;  // first slot, slots per copy\n" \
+    "ivec2 SlotTexel(float part) {\n" \
+    "    int slot = uBatch.x + gl_InstanceID * uBatch.y + int(part + 0.5);\n" \
+    "    return ivec2((slot % 64) * 7, slot / 64);\n" \
+    "}\n" \
+    "vec4 SlotValue(ivec2 at, int texel) { return texelFetch(uSlots, at + ivec2(texel, 0), 0); }\n" \
+    "mat4 SlotModel(ivec2 at) {\n" \
+    "    vec4 r0 = SlotValue(at, 0), r1 = SlotValue(at, 1), r2 = SlotValue(at, 2);\n" \
+    "    return mat4(r0.x, r1.x, r2.x, 0.0, r0.y, r1.y, r2.y, 0.0, r0.z, r1.z, r2.z, 0.0, r0.w, r1.w, r2.w, 1.0);\n" \
+    "}\n"
+
+const char* kLitVertex = "#version 300 es\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in float aPart;\n"
+    "uniform mat4 uViewProj;\n"
+    "uniform mat4 uLightViewProj;\n"
+    RUMBLOX_SLOT_FETCH R"(
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vTint;
+out vec4 vEmission;
+out float vUnlit;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    ivec2 at = SlotTexel(aPart);
+    mat4 model = SlotModel(at);
+    vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    // Inverse transpose: normals stay perpendicular under non-uniform scale. Done here, it
-    // costs a few instructions per vertex of low-poly meshes instead of an upload per draw.
-    vNormal = transpose(inverse(mat3(uModel))) * aNormal;
-    vColor = aColor;
+    // The inverse transpose up to its scale (the cofactors; the fragment shader normalises):
+    // normals stay perpendicular under non-uniform scale, at three cross products a vertex.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 x12 = cross(c1, c2);
+    float side = dot(c0, x12) < 0.0 ? -1.0 : 1.0;  // a mirrored part keeps its normals outwards
+    vNormal = side * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
+    vColor = aColor * SlotValue(at, 3);
+    vTint = SlotValue(at, 4);
+    vEmission = SlotValue(at, 5);
+    vUnlit = SlotValue(at, 6).x;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -47,13 +74,11 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
+in vec4 vTint;
+in vec4 vEmission;
+in float vUnlit;
 in vec3 vWorld;
 in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec4 uTintColor;
-uniform float uTint;
-uniform vec4 uEmission;
-uniform float uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -77,10 +102,10 @@ float Lightness(vec3 n) {
 }
 
 void main() {
-    vec4 base = vColor * uColor;
-    base.rgb = mix(base.rgb, uTintColor.rgb, uTint);
+    vec4 base = vColor;
+    base.rgb = mix(base.rgb, vTint.rgb, vTint.a);
     vec3 rgb;
-    if (uUnlit > 0.5) {
+    if (vUnlit > 0.5) {
         rgb = base.rgb;
     } else {
         vec3 n = normalize(vNormal);
@@ -90,7 +115,7 @@ void main() {
         vec3 light = uAmbient * sky + uLightColor * ndl * Lightness(n);
         rgb = base.rgb * light;
     }
-    rgb += uEmission.rgb * uEmission.a;
+    rgb += vEmission.rgb * vEmission.a;
     float dist = length(vWorld - uEye);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     rgb = mix(rgb, uFogColor, fog);
@@ -98,11 +123,20 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+const char* kDepthVertex = "#version 300 es\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 3) in float aPart;\n"
+    "uniform mat4 uViewProj;\n"
+    RUMBLOX_SLOT_FETCH R"(
+void main() {
+    ivec2 at = SlotTexel(aPart);
+    // A part that casts no shadow this frame folds to a point outside the map.
+    if (SlotValue(at, 6).y < 0.5) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    gl_Position = uViewProj * SlotModel(at) * vec4(aPos, 1.0);
+}
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -129,38 +163,19 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-// GL-style orthographic projection (view space looks down -z).
-Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
-    Mat4 m;
-    m.m[0] = 2 / (r - l);
-    m.m[5] = 2 / (t - b);
-    m.m[10] = -2 / (f - n);
-    m.m[12] = -(r + l) / (r - l);
-    m.m[13] = -(t + b) / (t - b);
-    m.m[14] = -(f + n) / (f - n);
-    return m;
-}
-
-// Whether a part's bounding sphere reaches the shadow map's square: the trees and hills far
-// from the board would only cost draws there.
-bool InShadowMap(const Mat4& m, float radius, const Mat4& lightViewProj) {
-    const Vec3 centre{m.m[12], m.m[13], m.m[14]};
-    const float scale =
-        std::max({Vec3{m.m[0], m.m[1], m.m[2]}.Length(), Vec3{m.m[4], m.m[5], m.m[6]}.Length(),
-                  Vec3{m.m[8], m.m[9], m.m[10]}.Length()});
-    const float reach = radius * scale / kShadowRadius;  // in the map's -1..1 units
-    const Vec3 p = lightViewProj.MultiplyPoint(centre);
-    return std::fabs(p.x) <= 1 + reach && std::fabs(p.y) <= 1 + reach;
-}
-
-bool Same(const Color& a, const Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 }  // namespace
+
+WorldRenderer::~WorldRenderer() {
+    for (auto& [id, gpu] : gpu_) {
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+        glDeleteVertexArrays(1, &gpu.vao);
+    }
+    if (slotTex_) glDeleteTextures(1, &slotTex_);
+}
 
 bool WorldRenderer::Init() {
     if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
@@ -168,12 +183,8 @@ bool WorldRenderer::Init() {
         !particles_.Build("particles", kParticleVertex, kParticleFragment))
         return false;
     u_.viewProj = lit_.Uniform("uViewProj");
-    u_.model = lit_.Uniform("uModel");
-    u_.color = lit_.Uniform("uColor");
-    u_.tintColor = lit_.Uniform("uTintColor");
-    u_.tint = lit_.Uniform("uTint");
-    u_.emission = lit_.Uniform("uEmission");
-    u_.unlit = lit_.Uniform("uUnlit");
+    u_.batch = lit_.Uniform("uBatch");
+    u_.slots = lit_.Uniform("uSlots");
     u_.lightDir = lit_.Uniform("uLightDir");
     u_.lightColor = lit_.Uniform("uLightColor");
     u_.ambient = lit_.Uniform("uAmbient");
@@ -184,8 +195,23 @@ bool WorldRenderer::Init() {
     u_.shadowMap = lit_.Uniform("uShadowMap");
     u_.shadowTexel = lit_.Uniform("uShadowTexel");
     uDepthViewProj_ = depth_.Uniform("uViewProj");
-    uDepthModel_ = depth_.Uniform("uModel");
+    uDepthBatch_ = depth_.Uniform("uBatch");
+    uDepthSlots_ = depth_.Uniform("uSlots");
     uParticleViewProj_ = particles_.Uniform("uViewProj");
+    // Texture units never change: unit 1 the shadow map, unit 2 the slots.
+    lit_.Use();
+    glUniform1i(u_.shadowMap, 1);
+    glUniform1i(u_.slots, 2);
+    depth_.Use();
+    glUniform1i(uDepthSlots_, 2);
+
+    glGenTextures(1, &slotTex_);
+    glBindTexture(GL_TEXTURE_2D, slotTex_);
+    // Float texels are read one by one (texelFetch): no filtering, no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -221,58 +247,80 @@ bool WorldRenderer::Init() {
     return true;
 }
 
-void WorldRenderer::Gather(const Camera& camera, int64_t frame) {
-    opaque_.clear();
-    transparent_.clear();
-    const Vec3 eye = camera.transform()->position();
-    const Vec3 forward = camera.transform()->forward();
-    for (const MeshRenderer* r : ComponentList<MeshRenderer>::All()) {
-        if (!r->isActiveAndEnabled() || !r->mesh) continue;
-        const MeshCache::GpuMesh* gpu = meshes_.Get(*r->mesh, frame);
-        if (gpu == nullptr) continue;
-        Item item{};
-        item.renderer = r;
-        item.gpu = gpu;
-        item.model = r->transform()->LocalToWorldMatrix();
-        const Material* own = r->material.get();
-        item.color = own ? own->color : Color{};
-        item.unlit = own && own->unlit;
-        item.tint = own ? own->tint : 0;
-        item.tintColor = item.color;
-        item.emission = own ? own->emission : Color{0, 0, 0, 0};
-        // A figure's body material acts on all its parts: hit flash and held glow.
-        if (const auto* body = r->gameObject->GetComponentInParent<SkinnedMeshRenderer>();
-            body && body->material) {
-            item.tintColor = body->material->color;
-            item.tint = body->material->tint;
-            item.emission = body->material->emission;
-            item.unlit = item.unlit || body->material->unlit;
+const WorldRenderer::GpuShape& WorldRenderer::Upload(uint32_t id) {
+    GpuShape& gpu = gpu_[id];
+    if (gpu.vao != 0) return gpu;
+    const DrawPlan::Shape& shape = plan_.shape(id);
+    vertexScratch_.clear();
+    indexScratch_.clear();
+    for (size_t part = 0; part < shape.parts.size(); ++part) {
+        const Mesh& mesh = *shape.parts[part];
+        const auto base = static_cast<uint32_t>(vertexScratch_.size());
+        for (size_t i = 0; i < mesh.positions.size(); ++i) {
+            ShapeVertex& v = vertexScratch_.emplace_back();
+            const Vec3& p = mesh.positions[i];
+            const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3::Up();
+            const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+            v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+            v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+            v.color[0] = Byte(c.r), v.color[1] = Byte(c.g), v.color[2] = Byte(c.b), v.color[3] = Byte(c.a);
+            v.part = static_cast<float>(part);
         }
-        Vec3 centre{item.model.m[12], item.model.m[13], item.model.m[14]};
-        item.depth = Vec3::Dot(centre - eye, forward);
-        if (item.color.a < 0.999f)
-            transparent_.push_back(item);
-        else
-            opaque_.push_back(item);
+        // Indices past the vertex list would read out of bounds on some drivers: clamp them.
+        const auto last = static_cast<uint32_t>(mesh.positions.size() - 1);
+        for (uint32_t idx : mesh.indices) indexScratch_.push_back(base + std::min(idx, last));
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(ShapeVertex)),
+                 vertexScratch_.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                          reinterpret_cast<const void*>(offsetof(ShapeVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                          reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ShapeVertex),
+                          reinterpret_cast<const void*>(offsetof(ShapeVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                          reinterpret_cast<const void*>(offsetof(ShapeVertex, part)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    // Low-poly shapes fit 16-bit indices: half the index memory.
+    if (vertexScratch_.size() <= 0xffff) {
+        shortScratch_.assign(indexScratch_.begin(), indexScratch_.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortScratch_.size() * sizeof(uint16_t)),
+                     shortScratch_.data(), GL_STATIC_DRAW);
+        gpu.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(uint32_t)),
+                     indexScratch_.data(), GL_STATIC_DRAW);
+        gpu.indexType = GL_UNSIGNED_INT;
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indexScratch_.size());
+    return gpu;
 }
 
-Mat4 WorldRenderer::LightViewProjection(const Camera& camera) const {
-    // Shadows cover the ground around where the camera looks (its forward ray meets y = 0).
-    Vec3 eye = camera.transform()->position();
-    Vec3 fwd = camera.transform()->forward();
-    Vec3 focus = eye + fwd * 12.0f;
-    if (fwd.y < -0.05f) focus = eye + fwd * (-eye.y / fwd.y);
-    Vec3 dir = RenderSettings::lightDirection.Normalized();
-    Vec3 up = std::fabs(dir.y) > 0.95f ? Vec3::Forward() : Vec3::Up();
-    Vec3 lightEye = focus - dir * 40.0f;
-    Mat4 view = Mat4::LookAtView(lightEye, Quat::LookRotation(dir, up));
-    return Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 90.0f) * view;
+void WorldRenderer::UploadSlots() {
+    const auto& slots = plan_.slots();
+    const int rows = static_cast<int>(slots.size() / DrawPlan::kSlotsPerRow);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, slotTex_);
+    if (rows == 0) return;
+    constexpr int kWidth = DrawPlan::kSlotsPerRow * DrawPlan::kTexelsPerSlot;
+    if (rows > slotRows_) {
+        slotRows_ = std::max(rows, slotRows_ * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, slotRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, rows, GL_RGBA, GL_FLOAT, slots.data());
 }
 
-void WorldRenderer::DrawShadowMap(const Mat4& lightViewProj) {
+void WorldRenderer::DrawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -280,14 +328,14 @@ void WorldRenderer::DrawShadowMap(const Mat4& lightViewProj) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     depth_.Use();
-    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, lightViewProj.m);
-    for (const Item& item : opaque_) {
-        if (!item.renderer->castShadow || item.unlit ||
-            !InShadowMap(item.model, item.gpu->radius, lightViewProj))
-            continue;
-        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, item.model.m);
-        glBindVertexArray(item.gpu->vao);
-        glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, plan_.lightViewProj().m);
+    for (const DrawPlan::Batch& b : plan_.batches()) {
+        if (!b.castsShadow) continue;
+        const GpuShape& gpu = gpu_.at(b.shape);
+        glUniform2i(uDepthBatch_, static_cast<GLint>(b.firstSlot), static_cast<GLint>(b.stride));
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr,
+                                static_cast<GLsizei>(b.instances));
     }
     glBindVertexArray(0);
 }
@@ -295,9 +343,18 @@ void WorldRenderer::DrawShadowMap(const Mat4& lightViewProj) {
 void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t frame) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    Gather(camera, frame);
-    const Mat4 lightViewProj = LightViewProjection(camera);
-    if (shadows_) DrawShadowMap(lightViewProj);
+    plan_.Build(camera, frame);
+    for (uint32_t id : plan_.dropped()) {
+        auto it = gpu_.find(id);
+        if (it == gpu_.end()) continue;
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        glDeleteVertexArrays(1, &it->second.vao);
+        gpu_.erase(it);
+    }
+    for (const DrawPlan::Batch& b : plan_.batches()) Upload(b.shape);
+    UploadSlots();
+    if (shadows_) DrawShadowMap();
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -314,7 +371,7 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     const Vec3 eye = camera.transform()->position();
     lit_.Use();
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, plan_.lightViewProj().m);
     const Vec3 ld = RenderSettings::lightDirection.Normalized();
     glUniform3f(u_.lightDir, ld.x, ld.y, ld.z);
     const Color lc = RenderSettings::lightColor, amb = RenderSettings::ambient,
@@ -326,36 +383,23 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     glUniform3f(u_.eye, eye.x, eye.y, eye.z);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows_ ? shadowTex_ : 0);
-    glUniform1i(u_.shadowMap, 1);
     glUniform1f(u_.shadowTexel, shadows_ ? 1.0f / kShadowSize : 0.0f);
 
-    // Most parts share their material values with the part drawn before: upload only what
-    // changed (the program keeps uniform values between draws).
-    const Item* sent = nullptr;
-    GLuint boundVao = 0;
-    auto drawItem = [&](const Item& item) {
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, item.model.m);
-        if (!sent || !Same(sent->color, item.color))
-            glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        if (!sent || !Same(sent->tintColor, item.tintColor))
-            glUniform4f(u_.tintColor, item.tintColor.r, item.tintColor.g, item.tintColor.b, item.tintColor.a);
-        if (!sent || sent->tint != item.tint) glUniform1f(u_.tint, item.tint);
-        if (!sent || !Same(sent->emission, item.emission))
-            glUniform4f(u_.emission, item.emission.r, item.emission.g, item.emission.b, item.emission.a);
-        if (!sent || sent->unlit != item.unlit) glUniform1f(u_.unlit, item.unlit ? 1.0f : 0.0f);
-        sent = &item;
-        if (item.gpu->vao != boundVao) {
-            boundVao = item.gpu->vao;
-            glBindVertexArray(boundVao);
-        }
-        glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    };
+    bool blending = false;
     glDisable(GL_BLEND);
-    for (const Item& item : opaque_) drawItem(item);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& item : transparent_) drawItem(item);
+    for (const DrawPlan::Batch& b : plan_.batches()) {
+        if (b.transparent && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const GpuShape& gpu = gpu_.at(b.shape);
+        glUniform2i(u_.batch, static_cast<GLint>(b.firstSlot), static_cast<GLint>(b.stride));
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr,
+                                static_cast<GLsizei>(b.instances));
+    }
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -363,7 +407,6 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
 
     DrawParticles(camera, viewProj);
     glDepthMask(GL_TRUE);
-    meshes_.Collect(frame);
 }
 
 void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {

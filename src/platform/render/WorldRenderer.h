@@ -1,56 +1,66 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
-#include "platform/render/MeshCache.h"
+#include "platform/drawplan/DrawPlan.h"
+#include "platform/render/Gl.h"
 #include "platform/render/ShaderProgram.h"
 
 class Camera;
-class MeshRenderer;
-class ParticleSystem;
-struct Material;
 
 // The 3D pass: every active MeshRenderer lit by the scene's directional light with a shadow
 // map and ambient light, fogged with distance, seen through the main camera; then particles.
+// What it draws comes from a DrawPlan: one instanced draw per shape (a figure's parts, or a
+// lone mesh), the parts' matrices and materials read by the vertex shader from a texture.
 class WorldRenderer {
 public:
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
     bool Init();
     // Draws into the bound framebuffer (width x height) and clears it first.
     void Draw(const Camera& camera, int width, int height, int64_t frame);
-    MeshCache& meshes() { return meshes_; }
+    const DrawPlan& plan() const { return plan_; }
 
 private:
-    struct Item {
-        const MeshRenderer* renderer;
-        const MeshCache::GpuMesh* gpu;
-        Mat4 model;
-        Color color;      // material colour (multiplies vertex colours)
-        Color tintColor;  // body material of a figure, blended in by `tint`
-        float tint;
-        Color emission;
-        bool unlit;
-        float depth;  // distance along the view direction, for transparent sorting
+    struct GpuShape {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_SHORT;
     };
-    void Gather(const Camera& camera, int64_t frame);
-    void DrawShadowMap(const Mat4& lightViewProj);
+    const GpuShape& Upload(uint32_t shape);
+    void UploadSlots();
+    void DrawShadowMap();
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
-    Mat4 LightViewProjection(const Camera& camera) const;
 
     ShaderProgram lit_, depth_, particles_;
     struct {
-        GLint viewProj, model, normalMat, color, tintColor, tint, emission, unlit, lightDir, lightColor,
-            ambient, fogColor, fog, eye, lightViewProj, shadowMap, shadowTexel;
+        GLint viewProj, batch, slots, lightDir, lightColor, ambient, fogColor, fog, eye, lightViewProj, shadowMap,
+            shadowTexel;
     } u_{};
-    GLint uDepthViewProj_ = -1, uDepthModel_ = -1, uParticleViewProj_ = -1;
+    GLint uDepthViewProj_ = -1, uDepthBatch_ = -1, uDepthSlots_ = -1, uParticleViewProj_ = -1;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = false;
+    GLuint slotTex_ = 0;
+    int slotRows_ = 0;  // allocated rows of the slot texture
     GLuint particleVao_ = 0, particleVbo_ = 0;
     struct ParticleVertex {
         float pos[3];
         uint8_t color[4];
     };
-    MeshCache meshes_;
-    std::vector<Item> opaque_, transparent_;
+    struct ShapeVertex {
+        float position[3];
+        float normal[3];
+        uint8_t color[4];
+        float part;
+    };
+    DrawPlan plan_;
+    std::unordered_map<uint32_t, GpuShape> gpu_;
     std::vector<ParticleVertex> particleVertices_;
+    std::vector<ShapeVertex> vertexScratch_;
+    std::vector<uint32_t> indexScratch_;
+    std::vector<uint16_t> shortScratch_;
 };

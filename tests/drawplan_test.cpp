@@ -1,0 +1,163 @@
+// What the world pass draws, worked out without GL: copies of a figure share one instanced
+// draw, blended parts keep their back-to-front order, and only what casts a shadow in the
+// map goes into it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/BattleScene.h"
+#include "content/SharedMesh.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ObjectPool.h"
+#include "engine_test_util.h"
+#include "platform/drawplan/DrawPlan.h"
+#include "progress/GameDefine.h"
+
+namespace {
+
+class DrawPlanTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject* o = GameObject::Create("Main Camera");
+        camera = o->AddComponent<Camera>();
+        o->transform.localPosition = {0, 15.5f, -15.5f};
+        o->transform.LookAt({0, 0, 0});
+    }
+    MeshRenderer* Lone(const std::shared_ptr<Mesh>& mesh, Vec3 at, Color c) {
+        GameObject* go = GameObject::Create("lone");
+        go->transform.localPosition = at;
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->material = Material::Make("lone", c);
+        return r;
+    }
+    DrawPlan plan;
+    Camera* camera = nullptr;
+    int64_t frame = 0;
+};
+
+TEST_F(DrawPlanTest, CopiesOfAFigureAreOneDrawWhateverTheirNumber) {
+    const std::string dino10 = GameDefine::prefix_dino + "10";
+    int parts = 0;
+    for (int copies : {1, 5}) {
+        SCOPED_TRACE(copies);
+        Engine::Reset();
+        SetUp();
+        BattleScene::RegisterPools();
+        for (int i = 0; i < copies; ++i) ObjectPool::Spawn(dino10, {static_cast<float>(i) - 2, 0, 0});
+        ObjectPool::Spawn(GameDefine::prefix_dino + "3", {0, 0, 3});
+        Frames(1);
+        plan.Build(*camera, ++frame);
+        // Each unit: its figure (opaque, one shape) and its team disc (blended).
+        uint32_t figureBatches = 0, instances = 0;
+        for (const DrawPlan::Batch& b : plan.batches())
+            if (!b.transparent && b.stride > 1) ++figureBatches, instances += b.instances;
+        EXPECT_EQ(figureBatches, 2u) << "one per kind and level";
+        EXPECT_EQ(instances, static_cast<uint32_t>(copies + 1));
+        const DrawPlan::Batch& first = plan.batches().front();
+        EXPECT_EQ(first.instances, static_cast<uint32_t>(copies)) << "the level-10 copies come first";
+        if (parts == 0) parts = static_cast<int>(first.stride);
+        EXPECT_EQ(static_cast<int>(first.stride), parts) << "the same shape whatever the count";
+        EXPECT_GE(parts, 8) << "a dinosaur has body, head, jaw, tail and four legs";
+        const DrawPlan::Budget budget = plan.budget(true, false);
+        EXPECT_EQ(budget.drawCalls, budget.batches + budget.shadowBatches);
+        EXPECT_LE(budget.drawCalls, 8u) << "figures, discs and their shadows; banners are hidden";
+        EXPECT_EQ(plan.slots().size() % DrawPlan::kSlotsPerRow, 0u) << "whole texture rows";
+    }
+}
+
+TEST_F(DrawPlanTest, SlotsCarryTheWorldMatrixAndMaterial) {
+    Lone(SharedMesh::Box({1, 1, 1}), {1, 2, 3}, Color{0.5f, 0.25f, 1, 1});
+    plan.Build(*camera, ++frame);
+    ASSERT_EQ(plan.batches().size(), 1u);
+    const DrawPlan::Slot& s = plan.slots()[plan.batches()[0].firstSlot];
+    EXPECT_FLOAT_EQ(s.rows[3], 1);  // translation in the last column of each row
+    EXPECT_FLOAT_EQ(s.rows[7], 2);
+    EXPECT_FLOAT_EQ(s.rows[11], 3);
+    EXPECT_FLOAT_EQ(s.rows[0], 1);
+    EXPECT_FLOAT_EQ(s.color[1], 0.25f);
+    EXPECT_FLOAT_EQ(s.flags[0], 0) << "lit";
+    EXPECT_FLOAT_EQ(s.flags[1], 1) << "casts a shadow on the board";
+}
+
+TEST_F(DrawPlanTest, BlendedPartsStayBackToFrontAndNeighboursShareADraw) {
+    // The camera looks along +z: larger z is farther.
+    const auto a = SharedMesh::Box({1, 1, 1}), b = SharedMesh::Sphere(0.5f);
+    const Color glass{1, 1, 1, 0.5f};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const std::shared_ptr<Mesh>*, float>> parts;  // mesh, z
+        std::vector<uint32_t> instancesPerBatch;  // back to front
+    };
+    const Case cases[] = {
+        {"same mesh far and middle, other near", {{&a, 6}, {&b, -4}, {&a, 2}}, {2, 1}},
+        {"other mesh between two copies", {{&a, 6}, {&b, 2}, {&a, -4}}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        SetUp();
+        for (const auto& [mesh, z] : c.parts) Lone(*mesh, {0, 0, z}, glass);
+        plan.Build(*camera, ++frame);
+        std::vector<uint32_t> got;
+        float lastDepthZ = 1e9f;
+        for (const DrawPlan::Batch& batch : plan.batches()) {
+            EXPECT_TRUE(batch.transparent);
+            EXPECT_FALSE(batch.castsShadow);
+            got.push_back(batch.instances);
+            for (uint32_t i = 0; i < batch.instances; ++i) {
+                const float z = plan.slots()[batch.firstSlot + i].rows[11];
+                EXPECT_LT(z, lastDepthZ) << "back to front";
+                lastDepthZ = z;
+            }
+        }
+        EXPECT_EQ(got, c.instancesPerBatch);
+    }
+}
+
+TEST_F(DrawPlanTest, OnlyLitCastersInsideTheMapCastShadows) {
+    const auto box = SharedMesh::Box({1, 1, 1});
+    MeshRenderer* near = Lone(box, {0, 0, 0}, Color{});
+    MeshRenderer* far = Lone(box, {60, 0, 60}, Color{});
+    MeshRenderer* unlit = Lone(box, {1, 0, 0}, Color{});
+    unlit->material->unlit = true;
+    MeshRenderer* off = Lone(box, {-1, 0, 0}, Color{});
+    off->castShadow = false;
+    plan.Build(*camera, ++frame);
+    ASSERT_EQ(plan.batches().size(), 1u) << "one mesh, four copies";
+    const DrawPlan::Batch& batch = plan.batches()[0];
+    EXPECT_TRUE(batch.castsShadow);
+    std::vector<float> casts;
+    for (uint32_t i = 0; i < batch.instances; ++i) casts.push_back(plan.slots()[batch.firstSlot + i].flags[1]);
+    EXPECT_EQ(casts, (std::vector<float>{1, 0, 0, 0}));  // creation order: near, far, unlit, off
+    (void)near, (void)far;
+
+    // Nothing in the map casts: the shadow pass skips the batch.
+    near->castShadow = false;
+    plan.Build(*camera, ++frame);
+    EXPECT_FALSE(plan.batches()[0].castsShadow);
+    EXPECT_EQ(plan.budget(true, false).drawCalls, 1u);
+}
+
+TEST_F(DrawPlanTest, ShapesUnusedForAWhileAreDropped) {
+    MeshRenderer* r = Lone(SharedMesh::Box({2, 1, 1}), {0, 0, 0}, Color{});
+    plan.Build(*camera, ++frame);
+    ASSERT_EQ(plan.shapeCount(), 1u);
+    const uint32_t shape = plan.batches()[0].shape;
+    r->gameObject->SetActive(false);
+    bool dropped = false;
+    for (int i = 0; i < 400 && !dropped; ++i) {
+        plan.Build(*camera, ++frame);
+        for (uint32_t id : plan.dropped()) dropped = dropped || id == shape;
+    }
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(plan.shapeCount(), 0u);
+}
+
+}  // namespace
