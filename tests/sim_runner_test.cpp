@@ -688,6 +688,14 @@ TEST(SimRunner, CardPopupsArePressedAndScrolledAsAPlayerDoes) {
     EXPECT_EQ(down["to"], down["travel"]);
     EXPECT_NE(std::find(down["inView"].begin(), down["inView"].end(), "dinoCard10"), down["inView"].end());
     EXPECT_EQ(run.Line(13)["popups"][0]["scroll"], down["travel"]);
+    // The finger's points, for a browser script to drag the same list: from the list's middle
+    // (the popup is centred on the screen), straight up by the distance asked for.
+    ASSERT_TRUE(down.contains("pressAt") && down.contains("releaseAt")) << down.dump();
+    EXPECT_EQ(down["pressAt"][0], 540.0f);
+    EXPECT_GT(down["pressAt"][1].get<float>(), 400.0f);
+    EXPECT_LT(down["pressAt"][1].get<float>(), 1800.0f);
+    EXPECT_EQ(down["releaseAt"][0], 540.0f);
+    EXPECT_EQ(down["releaseAt"][1].get<float>() - down["pressAt"][1].get<float>(), 3000.0f);
 }
 
 TEST(SimRunner, PressesOnPopupsLeaveTheBoardBehindThemAlone) {

@@ -2,10 +2,14 @@
 // install: the first level's first touch, the hand on the warrior button and the touch there,
 // the warrior panel, the fight and the result; the second level's hand on the dinosaur button,
 // its panel, a merge by drag and the new-card popup it brings; then the card collection on
-// both tabs, its list dragged by the finger. A picture of every step goes to --out.
+// both tabs, its list dragged by the finger; the second fight, its interstitial if one comes,
+// and the third level. A picture of every step goes to --out.
 //   node tests/e2e/first_session.mjs [--dir build/web] [--out build/shots]
+// The touch points come from ./sim (see gamePoints), which builds the native runner if needed.
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 import {assert, checks} from './checks.mjs';
 import {openPhone, shotArgs} from './phone.mjs';
@@ -15,22 +19,68 @@ const {dir, out} = shotArgs();
 const VIEWPORT = {width: 360, height: 780};
 const DPR = 2;
 
-// Points in CSS pixels of this viewport (the scenario runner's on a 1080 x 2340 screen, / 3:
-// the layout is the same at any pixel ratio).
-const MIDDLE = [180, 330];
-const BUY_CHARACTER = [302.7, 680.2];
-const BUY_DINOSAUR = [57.3, 680.2];
-const FIGHT = [180, 685.5];
-const NO_THANKS = [180, 648.3];
-const NEW_CARD_CLOSE = [180, 576.7];
-const CARDS = [32.3, 129.6];
-const TAB_WARRIORS = [257.3, 183.3];
-const CARDS_CLOSE = [342, 131.3];
-const AD_CLOSE = [327.5, 29];  // the house interstitial's close button
-const LIST = [180, 520];
-// Ally slots 13 (middle row, right of centre: the second level's first dinosaur) and 7 (middle
-// of the front row, where the first level's dinosaur stands).
-const SLOT13 = [252, 520], SLOT7 = [180, 463.7];
+const LIST_DRAG = 500;  // CSS pixels the finger moves the card list up
+
+// Where to touch comes from the game itself: the scenario runner (./sim, built on first use)
+// plays the same steps headless on a screen of this page's size and density and prints the
+// point of every press, drag and list scroll (pixels from the bottom left), turned here into
+// CSS pixels of the page. A change of layout or camera moves the touches with it.
+function gamePoints() {
+  const W = VIEWPORT.width * DPR, H = VIEWPORT.height * DPR;
+  const steps = [
+    ['launch', {action: 'launch', seed: 1, screen: {width: W, height: H, dpi: 96 * DPR}}],
+    ['middle', {action: 'tap'}],  // the tutorial's first touch
+    ['buyCharacter', {action: 'press', button: 'buyCharCoin'}],
+    ['', {action: 'tap'}],
+    ['fight', {action: 'press', button: 'fight'}],
+    ['', {action: 'run', until: 'result'}],
+    ['', {action: 'run', seconds: 6}],
+    ['noThanks', {action: 'press', button: 'noThanks'}],
+    ['', {action: 'run', seconds: 1}],
+    ['buyDinosaur', {action: 'press', button: 'buyDinoCoin'}],
+    ['', {action: 'tap'}],
+    ['merge', {action: 'drag', from: 13, to: 7}],
+    ['', {action: 'run', seconds: 1}],
+    ['newCardClose', {action: 'press', button: 'newCardClose'}],
+    ['', {action: 'run', seconds: 1}],
+    ['cards', {action: 'press', button: 'cards'}],
+    ['tabWarriors', {action: 'press', button: 'cardsCharTab'}],
+    ['list', {action: 'scroll', by: LIST_DRAG * DPR}],
+    ['cardsClose', {action: 'press', button: 'cardsClose'}],
+    // Time enough for the pacing to let the interstitial in, whose close button is wanted.
+    ['', {action: 'run', seconds: 40}],
+    ['', {action: 'press', button: 'fight'}],
+    ['', {action: 'run', until: 'result'}],
+    ['', {action: 'run', seconds: 6}],
+    ['adClose', {action: 'press', button: 'adClose'}],
+  ];
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const run = spawnSync(path.join(root, 'sim'), ['--quiet', '-'], {
+    input: steps.map(([, s]) => JSON.stringify(s)).join('\n') + '\n',
+    encoding: 'utf8',
+    stdio: ['pipe', 'pipe', 'inherit'],
+    maxBuffer: 64 << 20,
+  });
+  const lines = {};
+  for (const text of (run.stdout || '').split('\n')) {
+    if (!text.startsWith('{')) continue;
+    const l = JSON.parse(text);
+    if (l.line) lines[l.line] = l;
+  }
+  const css = ([x, y]) => [x / DPR, (H - y) / DPR];
+  const points = {};
+  steps.forEach(([name, step], i) => {
+    const l = lines[i + 1];
+    if (!l || !l.ok)
+      throw new Error(`./sim could not play step ${i + 1} ${JSON.stringify(step)}: ${l ? l.error : run.status}`);
+    if (!name) return;
+    if (l.pressAt) points[name] = [css(l.pressAt), css(l.releaseAt)];
+    else if (l.at) points[name] = css(l.at);
+  });
+  assert(lines[10].slot === 13 && lines[12].outcome === 'merged',
+         `the runner's dinosaur stood on slot ${lines[10].slot} and its drag ${lines[12].outcome}`);
+  return points;
+}
 
 // Mean brightness (0..255) of a band of the picture, rows y0..y1 as fractions of its height.
 function brightness(img, y0 = 0, y1 = 1) {
@@ -60,6 +110,7 @@ function share(img, rgb, [x0, y0, x1, y1], tol = 30) {
 }
 
 fs.mkdirSync(out, {recursive: true});
+const P = gamePoints();
 const {check, summary} = checks();
 const phone = await openPhone({dir, viewport: VIEWPORT, dpr: DPR, prefs: {}});
 const {browser, page, waitFrames} = phone;
@@ -96,6 +147,15 @@ const wait = async (seconds, realCap = 240) => {
   }
   await waitFrames(1);
 };
+// The words the UI shows (the page refreshes them every 30 frames), and a wait for them.
+const texts = () => page.evaluate(() => (window.rumblox && window.rumblox.texts) || []);
+const shows = async (test, realSeconds) => {
+  for (const end = Date.now() + realSeconds * 1000; Date.now() < end;) {
+    if (test(await texts())) return true;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  return false;
+};
 const shots = {};
 const shot = async (name) => {
   const img = await phone.picture(path.join(out, `session_${name}.png`));
@@ -113,7 +173,7 @@ try {
     assert(share(img, [0x3e, 0x9c, 0xf2], [0.7, 0.82, 0.98, 0.92]) < 0.05, 'a purchase button shows');
   });
   await check('the first touch brings the dimmed screen with the hand on the warrior button', async () => {
-    await tap(MIDDLE);
+    await tap(P.middle);
     await wait(0.5);
     const img = await shot('02_hand_on_warrior');
     assert(brightness(img, 0.2, 0.6) < brightness(shots['01_first_level'], 0.2, 0.6) * 0.6,
@@ -121,22 +181,24 @@ try {
     assert(share(img, [0x3e, 0x9c, 0xf2], [0.7, 0.82, 0.98, 0.92]) > 0.1, 'the warrior button is not lit');
   });
   await check('the touch where the hand points buys a warrior; the warrior panel follows', async () => {
-    await tap(BUY_CHARACTER);
+    await tap(P.buyCharacter);
     await wait(0.6);
     const img = await shot('03_warrior_panel');
     assert(brightness(img, 0.2, 0.6) > brightness(shots['02_hand_on_warrior'], 0.2, 0.6),
            'still dimmed after the touch');
   });
   await check('a touch puts the panel away and the fight is won', async () => {
-    await tap(MIDDLE);
+    await tap(P.middle);
     await wait(0.4);
     await shot('04_ready');
-    await tap(FIGHT);
+    await tap(P.fight);
     await wait(3);
     await shot('05_battle');
-    await wait(12);  // the battle, the result screen, the no-thanks button's delay
+    assert(await shows((t) => t.includes('VICTORY!'), 240), 'no victory');
+    await wait(6);  // the no-thanks button's delay
     await shot('06_result');
-    await tap(NO_THANKS);
+    await tap(P.noThanks);
+    assert(await shows((t) => t.includes('LEVEL 2'), 60), 'the second level is not laid out');
     await wait(1.5);
   });
   await check('the second level dims the screen round the dinosaur button', async () => {
@@ -145,49 +207,60 @@ try {
     assert(share(img, [0x5b, 0xc9, 0x4a], [0.02, 0.82, 0.3, 0.92]) > 0.1, 'the dinosaur button is not lit');
   });
   await check('a touch on it buys a dinosaur and shows the dinosaur panel', async () => {
-    await tap(BUY_DINOSAUR);
+    await tap(P.buyDinosaur);
     await wait(0.6);
     await shot('08_dinosaur_panel');
-    await tap(MIDDLE);
+    await tap(P.middle);
     await wait(0.4);
   });
   await check('merging the two dinosaurs by drag presents the new card', async () => {
-    await drag(SLOT13, SLOT7);
+    await drag(...P.merge);
     await wait(1);
+    assert(await shows((t) => t.includes('NEW DINOSAUR'), 30), 'no new-card popup');
     const img = await shot('09_new_card');
     // The title ribbon's red and the card's gold frame in the middle of the screen.
     assert(share(img, [0xe8, 0x45, 0x3c], [0.1, 0.15, 0.9, 0.35]) > 0.03, 'no title ribbon');
-    await tap(NEW_CARD_CLOSE);
+    await tap(P.newCardClose);
     await wait(0.8);
     await shot('10_after_new_card');
   });
   await check('the collection opens on the dinosaurs and switches to the warriors', async () => {
-    await tap(CARDS);
+    await tap(P.cards);
     await wait(0.8);
     const dinos = await shot('11_cards_dinosaurs');
     assert(share(dinos, [0x5b, 0xc9, 0x4a], [0.1, 0.2, 0.45, 0.26]) > 0.2, 'the dinosaur tab is not the lit one');
-    await tap(TAB_WARRIORS);
+    await tap(P.tabWarriors);
     await wait(0.3);
     const warriors = await shot('12_cards_warriors');
     assert(share(warriors, [0x3e, 0x9c, 0xf2], [0.55, 0.2, 0.9, 0.26]) > 0.2, 'the warrior tab is not lit');
   });
   await check('the list follows the finger and stops at its end', async () => {
-    await drag(LIST, [LIST[0], LIST[1] - 500], 10);
+    await drag(...P.list, 10);
     await wait(1.5);
     const img = await shot('13_cards_scrolled');
     assert(brightness(img, 0.45, 0.8) !== brightness(shots['12_cards_warriors'], 0.45, 0.8), 'nothing moved');
-    await tap(CARDS_CLOSE);
+    await tap(P.cardsClose);
     await wait(0.8);
   });
   await check('the second level is fought to its result', async () => {
-    await tap(FIGHT);
-    await wait(16, 120);
+    await tap(P.fight);
+    // Game time stands still under the paced interstitial that may come with the result.
+    assert(await shows((t) => t.includes('VICTORY!') || t.includes('Ad'), 240), 'no result screen');
+    await wait(1, 20);
     const img = await shot('14_second_result');
     assert(distinctColours(img) >= 40, 'an empty picture');
-    // A paced interstitial may stand over the result screen: closed, the result shows.
-    await tap(AD_CLOSE);
-    await wait(1, 60);
-    await shot('15_after_the_advertisement');
+    if ((await texts()).includes('Ad')) {
+      // Closed once its countdown has run out, the result shows.
+      assert(await shows((t) => !t.some((w) => w.startsWith('Close in')), 120), 'the countdown never ends');
+      await waitFrames(2);
+      await tap(P.adClose);
+      assert(await shows((t) => !t.includes('Ad'), 60), 'the advertisement is still up');
+      await shot('15_after_the_advertisement');
+    }
+    await wait(6);  // the no-thanks button's delay
+    await tap(P.noThanks);
+    assert(await shows((t) => t.includes('LEVEL 3'), 60), 'the third level is not laid out');
+    await shot('16_third_level');
   });
   await check('no page errors', async () => assert(phone.errors.length === 0, phone.errors.join('; ')));
 } finally {

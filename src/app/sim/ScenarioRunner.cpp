@@ -140,7 +140,8 @@ Actions (members other than those listed are errors):
       Drags the list of the card collection's open tab with a finger from the list's middle:
       "by" pixels up (negative: down; the list follows the finger), in "moves" moves (1-100,
       default 10), a frame each; then lets go and waits (at most 3 s) for the list to stop
-      gliding. Prints the tab, the list's position (canvas units from its top) "from", when
+      gliding. Prints the tab, the finger's screen points ("pressAt", "releaseAt", pixels from
+      the bottom left), the list's position (canvas units from its top) "from", when
       "released" and "to" where it came to rest, its "travel" and the cards "inView".
 
   {"action": "buy", "kind": "DINOSAUR", "for": "coins", "watch": "all"}

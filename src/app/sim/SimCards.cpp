@@ -170,6 +170,8 @@ Json::Value SimCards::Scroll(float by, int moves) {
     for (int i = 1; i <= moves; ++i)
         event(Input::EventType::Move, {start.x, start.y + by * static_cast<float>(i) / static_cast<float>(moves)});
     event(Input::EventType::Up, {start.x, start.y + by});
+    out["pressAt"] = Json::Value::array({start.x, start.y});
+    out["releaseAt"] = Json::Value::array({start.x, start.y + by});
     out["released"] = list->content->anchoredPosition.y;
     while ((list->velocity.x != 0 || list->velocity.y != 0) && frames < moves + 2 + kGlideFrames) {
         SimGame::Frames(1);
