@@ -174,6 +174,42 @@ TEST_P(PrefsStoreTest, ACommitWhoseBodyThrowsLeavesNothing) {
     EXPECT_EQ(store->GetInt("lv", 0), 1);
 }
 
+TEST_P(PrefsStoreTest, ADroppedCommitPutsBackEveryKeyItTouchedAsItWasBefore) {
+    store->SetFloat("coin", 500.0f);
+    store->SetString("AllyData", "two units");
+    store->SetInt("tmp", 7);
+    // Twice: the second drop must not see what the first one remembered.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_THROW(store->Commit([&] {
+            store->SetFloat("coin", 340.0f);
+            store->SetFloat("coin", 200.0f);  // the second write must not become "before"
+            store->DeleteKey("AllyData");
+            store->SetString("tmp", "now a text");
+            store->DeleteKey("tmp");
+            store->SetInt("fresh", 1);
+            store->DeleteKey("fresh");
+            store->Commit([&] { store->SetInt("lv", 3); });
+            store->SetInt("lv", 4);
+            throw std::runtime_error("cut off");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(store->GetFloat("coin", 0.0f), 500.0f);
+        EXPECT_EQ(store->GetString("AllyData", ""), "two units");
+        EXPECT_EQ(store->GetInt("tmp", 0), 7) << "back as an integer";
+        EXPECT_FALSE(store->HasKey("fresh"));
+        EXPECT_FALSE(store->HasKey("lv"));
+    }
+    // A kept commit after the drops keeps all of itself.
+    store->Commit([&] {
+        store->SetFloat("coin", 340.0f);
+        store->DeleteKey("AllyData");
+    });
+    EXPECT_EQ(store->GetFloat("coin", 0.0f), 340.0f);
+    EXPECT_FALSE(store->HasKey("AllyData"));
+    EXPECT_EQ(store->GetInt("tmp", 0), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 

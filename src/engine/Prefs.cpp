@@ -66,12 +66,32 @@ void IPrefsStore::Commit(const std::function<void()>& fn) {
     EndCommit(true);
 }
 
-void MemoryPrefsStore::EndCommit(bool keep) {
-    if (keep)
-        ++commitCount;
+void MemoryPrefsStore::RememberBefore(const std::string& key, std::map<std::string, PrefValue>::iterator at) {
+    if (!InCommit()) return;
+    for (size_t i = 0; i < undoCount_; ++i)
+        if (undo_[i].key == key) return;  // the log keeps what the key held before the commit
+    if (undoCount_ == undo_.size()) undo_.emplace_back();
+    Undo& u = undo_[undoCount_++];
+    u.key = key;
+    if (at == values_.end())
+        u.before.reset();
     else
-        values_ = std::move(before_);
-    before_.clear();
+        u.before = std::move(at->second);  // about to be overwritten or erased
+}
+
+void MemoryPrefsStore::EndCommit(bool keep) {
+    for (size_t i = 0; i < undoCount_; ++i) {
+        Undo& u = undo_[i];
+        if (!keep) {
+            if (u.before)
+                values_.insert_or_assign(u.key, std::move(*u.before));
+            else
+                values_.erase(u.key);
+        }
+        u.before.reset();
+    }
+    undoCount_ = 0;
+    if (keep) ++commitCount;
 }
 
 std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
@@ -80,11 +100,19 @@ std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
     return it->second;
 }
 void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
-    values_[key] = value;
+    auto it = values_.find(key);
+    RememberBefore(key, it);
+    if (it == values_.end())
+        values_.emplace(key, value);
+    else
+        it->second = value;
     writes.push_back(key);
 }
 void MemoryPrefsStore::Delete(const std::string& key) {
-    values_.erase(key);
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    RememberBefore(key, it);
+    values_.erase(it);
 }
 
 namespace {

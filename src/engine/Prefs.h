@@ -82,12 +82,22 @@ public:
     std::vector<std::string> writes;  // every key written, in order (tests count them)
 
 protected:
-    void BeginCommit() override { before_ = values_; }
+    void BeginCommit() override { undoCount_ = 0; }
     void EndCommit(bool keep) override;
 
 private:
+    // Inside a commit, the first write or delete of a key moves what it held into the undo
+    // log: a dropped commit puts those back, and a commit costs what it touches, not the size
+    // of the store (the analytics outbox commits on every event).
+    void RememberBefore(const std::string& key, std::map<std::string, PrefValue>::iterator at);
+    struct Undo {
+        std::string key;
+        std::optional<PrefValue> before;  // nothing: the key was absent
+    };
+
     std::map<std::string, PrefValue> values_;
-    std::map<std::string, PrefValue> before_;  // what a dropped commit goes back to
+    std::vector<Undo> undo_;  // entries from undoCount_ on are spare, kept for their buffers
+    size_t undoCount_ = 0;
 };
 
 // The game's static entry to the current store. Until a back end installs its store, an
