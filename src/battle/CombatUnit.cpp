@@ -1,10 +1,24 @@
 #include "battle/CombatUnit.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "battle/BattleManager.h"
 #include "engine/Time.h"
 #include "progress/GlobalConfig.h"
 
 namespace {
+// Bit for bit: -0 and +0, or two NaNs, are not interchangeable inputs to the turn.
+// (memcpy rather than std::bit_cast: the web's standard library lacks it.)
+bool SameBits(float a, float b) {
+    uint32_t ua = 0, ub = 0;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 constexpr float kTurnSpeed = 5;      // radians per second
 constexpr float kHpBarTilt = 47.8f;  // degrees about x, toward the camera
 }  // namespace
@@ -66,8 +80,13 @@ void CombatUnit::TurnModel(Vec3 toward) {
     if (!anim) return;
     Transform* model = anim->transform();
     const Vec3 forward = model->forward();
-    Vec3 dir = Vec3::RotateTowards(forward, toward, kTurnSpeed * Time::deltaTime, 0);
-    // Already facing that way (a shooter whose target stands still): nothing to turn.
-    if (Vec3::Dot(dir, forward) >= 1 - 1e-7f) return;
-    model->SetRotation(Quat::LookRotation(dir));
+    const float step = kTurnSpeed * Time::deltaTime;
+    TurnMemo& m = turnMemo_;
+    if (!m.valid || !SameBits(forward, m.forward) || !SameBits(toward, m.toward) || !SameBits(step, m.step)) {
+        const Vec3 dir = Vec3::RotateTowards(forward, toward, step, 0);
+        // Already facing that way (a shooter whose target stands still): nothing to turn.
+        m = {forward, toward, step, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
+        if (!m.facing) m.look = Quat::LookRotation(dir);
+    }
+    if (!m.facing) model->SetRotation(m.look);
 }

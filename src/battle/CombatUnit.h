@@ -48,4 +48,17 @@ protected:
     int32_t hp = 0;
     int32_t duzHp = 0;
     std::string currState;
+
+private:
+    // The last turn's inputs and outcome. A unit facing a target that stands still asks the
+    // same question every step; the same bits in give the same bits out, so the answer is
+    // reused without the square roots and divisions behind it.
+    struct TurnMemo {
+        Vec3 forward, toward;
+        float step = -1;
+        bool facing = false;  // nothing was turned
+        Quat look;            // the world rotation set otherwise
+        bool valid = false;
+    };
+    TurnMemo turnMemo_;
 };
