@@ -13,8 +13,8 @@ RUMBLOX_PACKAGES_NATIVE=(
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
     gnuplot-nox
 )
-# The web build on top of the native tools (the page is served by node).
-RUMBLOX_PACKAGES_WEB=(emscripten)
+# The web build on top of the native tools (the page is served by node; terser minifies its script).
+RUMBLOX_PACKAGES_WEB=(emscripten node-terser)
 # Only the whole test run needs these: desktop screenshots, the browser, the format check.
 # The fuzz stage: clang 14 with libFuzzer and the sanitizer runtimes.
 RUMBLOX_PACKAGES_TEST=(xvfb xauth chromium clang-format clang-14 libclang-rt-14-dev)

@@ -18,6 +18,21 @@ bool Fail(const std::string& why) {
     Debug::LogError("Renderer: the packed font atlas " + why + "; texts will not show");
     return false;
 }
+
+// Typed reads that cannot throw (the web build has no exception catching): a member that is
+// missing or not a number reads as `fallback`.
+template <class T>
+T Number(const Json::Value& v, T fallback) {
+    return v.is_number() ? v.get<T>() : fallback;
+}
+template <class T>
+T Member(const Json::Value& object, const char* key, T fallback) {
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : Number(*it, fallback);
+}
+bool AllNumbers(const Json::Value& array) {
+    return std::all_of(array.begin(), array.end(), [](const Json::Value& v) { return v.is_number(); });
+}
 }  // namespace
 
 FontAtlas::~FontAtlas() {
@@ -25,36 +40,28 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::Load(std::string_view png, std::string_view metricsJson) {
-    try {
-        return Read(png, metricsJson);
-    } catch (const nlohmann::json::exception& e) {
-        return Fail(std::string("metrics are malformed (") + e.what() + ")");
-    }
-}
-
-bool FontAtlas::Read(std::string_view png, std::string_view metricsJson) {
     std::string error;
     const std::optional<Json::Value> doc = Json::Parse(metricsJson, error);
     if (!doc || !doc->is_object()) return Fail("metrics cannot be read (" + error + ")");
     const Json::Value& m = *doc;
-    if (m.value("bakeSize", 0.0f) != kBakeSize || m.value("padding", 0) != kPadding)
+    if (Member(m, "bakeSize", 0.0f) != kBakeSize || Member(m, "padding", 0) != kPadding)
         return Fail("was baked with other settings than this renderer draws with");
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
                                             static_cast<int>(png.size()), &w, &h, &channels, 1);
     if (pixels == nullptr) return Fail("image cannot be decoded");
-    if (w != m.value("width", 0) || h != m.value("height", 0)) {
+    if (w != Member(m, "width", 0) || h != Member(m, "height", 0)) {
         stbi_image_free(pixels);
         return Fail("image does not match its metrics");
     }
-    ascent_ = m.value("ascent", 0.0f);
-    descent_ = m.value("descent", 0.0f);
-    lineHeight_ = m.value("lineHeight", 0.0f);
+    ascent_ = Member(m, "ascent", 0.0f);
+    descent_ = Member(m, "descent", 0.0f);
+    lineHeight_ = Member(m, "lineHeight", 0.0f);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const auto glyphs = m.find("glyphs");
     if (glyphs != m.end() && glyphs->is_array()) {
         for (const Json::Value& e : *glyphs) {
-            if (!e.is_array() || e.size() != 8 || !e[0].is_number_unsigned()) continue;
+            if (!e.is_array() || e.size() != 8 || !e[0].is_number_unsigned() || !AllNumbers(e)) continue;
             const auto cp = e[0].get<uint32_t>();
             const float adv = e[1].get<float>(), xoff = e[2].get<float>(), yoff = e[3].get<float>();
             const float gw = e[4].get<float>(), gh = e[5].get<float>(), px = e[6].get<float>(),
@@ -87,7 +94,8 @@ bool FontAtlas::Read(std::string_view png, std::string_view metricsJson) {
     const auto pairs = m.find("kerning");
     if (pairs != m.end() && pairs->is_array()) {
         for (const Json::Value& e : *pairs) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number_unsigned() || !e[1].is_number_unsigned())
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number_unsigned() || !e[1].is_number_unsigned() ||
+                !e[2].is_number())
                 continue;
             const auto a = e[0].get<uint32_t>(), b = e[1].get<uint32_t>();
             if (a < kFirst || a > kLast || b < kFirst || b > kLast) continue;

@@ -46,7 +46,6 @@ public:
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 private:
-    bool Read(std::string_view png, std::string_view metricsJson);
     static constexpr uint32_t kFirst = FontBakeParams::kAsciiFirst, kLast = FontBakeParams::kAsciiLast;
     std::array<Glyph, kLast - kFirst + 1> ascii_{};
     std::vector<std::pair<uint32_t, Glyph>> others_;  // sorted by code point

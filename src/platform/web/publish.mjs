@@ -74,8 +74,8 @@ export function publish({build, icons, out, stamp = ''}) {
   const wasmName = hashedName('rumblox.wasm', wasm);
   add(wasmName, wasm);
   // The script names the wasm it loads; renaming it there makes the script's hash cover it.
-  const js = replaceOnce(fs.readFileSync(path.join(build, 'rumblox.js'), 'utf8'), 'wasmBinaryFile="rumblox.wasm"',
-                         `wasmBinaryFile="${wasmName}"`, 'rumblox.js');
+  const js = replaceOnce(fs.readFileSync(path.join(build, 'rumblox.js'), 'utf8'), '"rumblox.wasm"',
+                         `"${wasmName}"`, 'rumblox.js');
   const jsName = hashedName('rumblox.js', js);
   add(jsName, js);
 
