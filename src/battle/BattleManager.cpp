@@ -57,11 +57,6 @@ void BattleManager::OnDestroy() {
     if (ownsBoardSource_) GlobalConfig::allyBoardSource = nullptr;
 }
 
-void BattleManager::SetCoin(float value) {
-    wallet_.shown = value;
-    UpdateCoinUI();
-}
-
 void BattleManager::Prepare() {
     if (camFollow) camFollow->ResetPos();
     CheckShowRate();

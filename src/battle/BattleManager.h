@@ -56,7 +56,6 @@ public:
     int32_t lv = 0;  // index into the level design, clamped to it
 
     float Coin() const { return wallet_.shown; }
-    void SetCoin(float value);  // also refreshes the HUD coin text
     float coinEarn = 0;         // coins dropped during the current battle
 
     void Awake() override;

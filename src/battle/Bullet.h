@@ -21,7 +21,6 @@ public:
 
     int32_t Dmg() const { return dmg; }
     bool IsAlly() const { return isAlly; }
-    float Speed() const { return speed; }
 
 private:
     friend class Character;  // fires it by setting the three fields

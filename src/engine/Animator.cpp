@@ -46,11 +46,6 @@ float Animator::GetClipLength(const std::string& state) const {
     return s ? s->length : 0;
 }
 
-float Animator::normalizedTime() const {
-    if (!current_ || current_->length <= 0) return 0;
-    return static_cast<float>(loops_) + time_ / current_->length;
-}
-
 void Animator::OnEnable() {
     // A re-enabled figure (a pooled unit) starts again in its default state.
     if (const AnimationState* s = FindState(defaultState)) {

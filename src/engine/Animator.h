@@ -35,9 +35,7 @@ public:
 
     const std::string& stateName() const { return current_ ? current_->name : empty_; }
     float time() const { return time_; }  // seconds into the current state, wrapped for loops
-    float normalizedTime() const;         // loops count up past 1 like the usual engines
     int loopCount() const { return loops_; }
-    bool IsName(const std::string& name) const { return stateName() == name; }
     // The transition in progress on the first layer; states switch at once, so there is none.
     const std::string& CurrentTransitionName() const { return empty_; }
 

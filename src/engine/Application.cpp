@@ -7,7 +7,6 @@
 namespace {
 struct State {
     std::function<void(const std::string&)> openUrl;
-    std::string lastUrl;
     std::function<double()> clock;
     std::map<std::string, std::string> settings;
 };
@@ -18,7 +17,6 @@ State& S() {
 }  // namespace
 
 void Application::OpenURL(const std::string& url) {
-    S().lastUrl = url;
     if (S().openUrl)
         S().openUrl(url);
     else
@@ -27,9 +25,6 @@ void Application::OpenURL(const std::string& url) {
 
 void Application::SetOpenUrlHandler(std::function<void(const std::string&)> h) {
     S().openUrl = std::move(h);
-}
-const std::string& Application::lastOpenedUrl() {
-    return S().lastUrl;
 }
 
 double Application::WallClockSeconds() {
@@ -77,5 +72,4 @@ void Application::ParseCommandLine(int argc, char** argv) {
 
 void Application::ResetAll() {
     quitRequested_ = false;
-    S().lastUrl.clear();
 }

@@ -18,7 +18,6 @@ public:
     // Opens an address in the host's browser (desktop: default browser; web: a new tab).
     static void OpenURL(const std::string& url);
     static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
-    static const std::string& lastOpenedUrl();
 
     // Seconds since the Unix epoch. Only the platform layer (notifications, caches) may use
     // it; game rules run on Time. Tests replace it.

@@ -40,6 +40,3 @@ void Component::StopAllCoroutines() {
 void Component::Invoke(std::function<void()> fn, float seconds) {
     Engine::Invoke(std::move(fn), seconds, this);
 }
-void Component::CancelInvoke() {
-    Engine::CancelInvokes(this);
-}

@@ -49,7 +49,6 @@ public:
     void StopAllCoroutines();
     // Delayed call bound to this component: cancelled when the component is destroyed.
     void Invoke(std::function<void()> fn, float seconds);
-    void CancelInvoke();
 
     template <class T>
     T* GetComponent() const;

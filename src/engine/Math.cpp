@@ -72,26 +72,6 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     return q;
 }
 
-Quat Quat::Slerp(Quat a, Quat b, float t) {
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
-    float k0, k1;
-    if (d > 0.9995f) {
-        k0 = 1 - t;
-        k1 = t;
-    } else {
-        float th = std::acos(d), s = std::sin(th);
-        k0 = std::sin((1 - t) * th) / s;
-        k1 = std::sin(t * th) / s;
-    }
-    Quat q{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1};
-    float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    return {q.x / l, q.y / l, q.z / l, q.w / l};
-}
-
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler(): q = qy * qx * qz.
     float sinX = 2 * (w * x - y * z);

@@ -77,7 +77,6 @@ struct Quat {
     static Quat AngleAxis(float deg, Vec3 axis);
     // Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
-    static Quat Slerp(Quat a, Quat b, float t);
     Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};

@@ -24,7 +24,6 @@ public:
     // worldPositionStays keeps the world position and rotation (not the scale) when reparenting.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
     // Direct child by name, or a path of names separated by '/'.
     Transform* Find(const std::string& path) const;

@@ -22,18 +22,6 @@ bool Number(const std::string& text, double lo, double hi, double& out) {
 }
 }  // namespace
 
-const char* AdNetworkSettings::OutcomeName(Outcome o) {
-    switch (o) {
-        case Outcome::FILL:
-            return "fill";
-        case Outcome::NO_FILL:
-            return "nofill";
-        case Outcome::DISPLAY_FAIL:
-            return "displayfail";
-    }
-    return "fill";
-}
-
 bool AdNetworkSettings::ParseScript(const std::string& text, std::deque<Outcome>& out) {
     std::deque<Outcome> parsed;
     size_t start = 0;

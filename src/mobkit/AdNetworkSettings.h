@@ -35,7 +35,6 @@ struct AdNetworkSettings {
     void Apply(const std::string& text, const std::string& source, std::string& problems);
     // "fill+nofill+displayfail": the script's words.
     static bool ParseScript(const std::string& text, std::deque<Outcome>& out);
-    static const char* OutcomeName(Outcome o);
 };
 
 }  // namespace Mobkit

@@ -82,7 +82,6 @@ public:
     // Load states for the dump: "idle", "loading", "ready", "showing".
     std::string UnitState(const std::string& adUnitId) const;
     bool bannerVisible() const;
-    float bannerWidthDp() const { return banner_.widthDp; }
     float bannerHeightDp() const;
     int32_t loadsStarted() const { return loadsStarted_; }
 

@@ -52,7 +52,6 @@ public:
     // The banner width handed to the SDK by InitBanner, in density-independent units.
     static float BannerWidth(int updateBannerSize);
 
-    const std::string& bannerAdId() const { return _bannerAdId; }
     const std::string& interstitialAdId() const { return _interstitialAdId; }
     const std::string& rewardedAdId() const { return _rewardedAdId; }
 

@@ -78,13 +78,6 @@ std::optional<int64_t> RemoteConfigService::ReadInt64(const std::string& raw) {
     return static_cast<int64_t>(magnitude);
 }
 
-std::optional<double> RemoteConfigService::ConfigValue::DoubleValue() const {
-    return ReadDouble(text);
-}
-std::optional<int64_t> RemoteConfigService::ConfigValue::LongValue() const {
-    return ReadInt64(text);
-}
-
 std::optional<RemoteConfigService::Entries> RemoteConfigService::ParseDocument(const std::string& text,
                                                                               std::string& reason) {
     if (text.size() > kMaxDocumentBytes) {

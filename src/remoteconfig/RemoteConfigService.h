@@ -30,12 +30,9 @@ public:
         uint64_t minimumFetchIntervalMs = 12 * 3600 * 1000;
         double fetchTimeoutSeconds = 0;  // 0: the deployment setting (4 s unless set)
     };
-    // One key's value: its text, and the two readings in the invariant format (dot decimal
-    // separator, whatever the device's language).
+    // One key's value, as text (ReadDouble and ReadInt64 read it in the invariant format).
     struct ConfigValue {
         std::string text;
-        std::optional<double> DoubleValue() const;
-        std::optional<int64_t> LongValue() const;
     };
     using Entries = std::vector<std::pair<std::string, std::string>>;
 

@@ -18,8 +18,8 @@ public:
     static void AddLevel(Json::Value& out);
     // One unit as the dump lists it: kind, level, slot, hp (and at creation), alive.
     static Json::Value Unit(const BattleObj& unit);
-    // How many times the result screen has been opened since the launch. The runner waits
-    // for it to grow; until the result screen exists, the HUD records each opening.
+    // How many times the result screen has been opened since the launch (the HUD counts each
+    // opening). The runner waits for it to grow.
     static int32_t ResultScreenOpens();
     // The tutorial: the stored step, the step read at the last check, what it shows and the
     // shop buttons on screen.

@@ -29,5 +29,7 @@ public:
     float scaleFactor() const;
     Vec2 canvasSize() const;    // canvas units
     Vec2 screenOrigin() const;  // pixels
-    Rect screenRect() const;    // pixels
+
+private:
+    Rect screenRect() const;  // pixels: the whole screen, or the safe area when fitted to it
 };
