@@ -173,9 +173,8 @@ private:
 
     void ClosePopups() {
         for (int i = 0; i < 4; ++i) {
-            const Json::Value popups = SimButtons::Popups();
-            if (popups.empty()) return;
-            const std::string name = popups.back().value("name", "");
+            const std::string name = SimButtons::TopPopup();
+            if (name.empty()) return;
             const char* close = name == "rate"      ? "rateClose"
                                 : name == "newCard" ? "newCardClose"
                                 : name == "cards"   ? "cardsClose"

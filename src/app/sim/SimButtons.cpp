@@ -392,6 +392,20 @@ Json::Value SimButtons::Covered() {
     return out;
 }
 
+std::string SimButtons::TopPopup() {
+    if (!Ui()) return {};
+    const std::vector<Transform*>& children = Ui()->transform()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const GameObject* go = (*it)->gameObject;
+        if (!go->activeInHierarchy()) continue;
+        if (go->GetComponent<SettingUI>()) return "settings";
+        if (go->GetComponent<RateUI>()) return "rate";
+        if (go->GetComponent<CardUI>()) return "cards";
+        if (go->GetComponent<NewCardUI>()) return "newCard";
+    }
+    return {};
+}
+
 Json::Value SimButtons::Popups() {
     Json::Value out = Json::Value::array();
     if (!Ui()) return out;

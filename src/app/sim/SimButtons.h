@@ -42,6 +42,9 @@ public:
     static Json::Value Covered();
     // The router's popups open now, oldest first, each with its name and state.
     static Json::Value Popups();
+    // The name Popups() gives the newest open popup ("settings", "rate", "cards", "newCard"),
+    // empty when none is open; without describing any of them.
+    static std::string TopPopup();
     // The buttons the player can press now, by name.
     static std::vector<std::string> Pressable();
 };
