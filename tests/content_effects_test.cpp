@@ -6,6 +6,7 @@
 #include "content/BattleScene.h"
 #include "content/EffectPulse.h"
 #include "content/EffectTemplates.h"
+#include "content/FloatingCoinLabel.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine_test_util.h"
 #include "progress/GameDefine.h"
+#include "progress/Util.h"
 
 namespace {
 
@@ -27,13 +29,19 @@ protected:
         worldCanvas = &wc->transform;
     }
     // What the battle does with a label: spawn at the aim point, parent, scale 1, text.
-    GameObject* DropLabel(Vec3 at) {
+    GameObject* DropLabel(Vec3 at, float coins = 25) {
         GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, at);
         label->transform.SetParent(worldCanvas, true);
         label->transform.localScale = Vec3::One();
-        label->GetComponent<DropMoney>()->money->text = "$25";
+        auto* drop = label->GetComponent<DropMoney>();
+        drop->money->text = "$" + Util::ConvertNumber(coins);
+        drop->amount = coins;
         label->SetActive(true);
         return label;
+    }
+    static float Shown(GameObject* label) {
+        auto* l = label->GetComponent<FloatingCoinLabel>();
+        return l->total->gameObject->activeSelf() ? -1 : l->label->color.a;
     }
     Transform* worldCanvas = nullptr;
 };
@@ -61,6 +69,36 @@ TEST_F(ContentEffectsTest, CoinLabelRisesFadesAndGoesBackToItsPool) {
     Frames(2);
     EXPECT_NEAR(again->transform.position().x, -2, 0.5f);
     EXPECT_EQ(ObjectPool::CountTotal(GameDefine::drop_money), 1) << "a long battle reuses its labels";
+}
+
+// Hits on one enemy in quick succession rise as one label whose amount grows; a neighbour's
+// hits and a later burst get labels of their own; every label keeps the battle's text and is
+// back in its pool after its own time.
+TEST_F(ContentEffectsTest, HitsInABurstRiseAsOneGrowingAmount) {
+    GameObject* first = DropLabel({1, 1, 3}, 25);
+    Frames(5);
+    GameObject* second = DropLabel({1.2f, 1.1f, 3}, 1500);
+    GameObject* neighbour = DropLabel({2.5f, 1, 3}, 7);
+    Frames(2);
+    auto* burst = first->GetComponent<FloatingCoinLabel>();
+    EXPECT_TRUE(burst->total->gameObject->activeSelf());
+    EXPECT_EQ(burst->total->text, "$1525");
+    EXPECT_EQ(burst->total->color.a, 1.0f);
+    EXPECT_EQ(burst->label->color.a, 0.0f) << "the sum shows instead of the first hit";
+    EXPECT_EQ(Shown(second), 0.0f) << "the joining hit shows only in the sum";
+    EXPECT_EQ(second->GetComponent<DropMoney>()->money->text, "$1500");
+    EXPECT_EQ(Shown(neighbour), 1.0f);
+
+    Frames(20);  // past the burst's window
+    GameObject* later = DropLabel({1, 1, 3}, 5);
+    Frames(2);
+    EXPECT_EQ(Shown(later), 1.0f) << "a new burst";
+    EXPECT_EQ(burst->total->text, "$1525");
+    Frames(60);
+    EXPECT_EQ(ObjectPool::CountActive(GameDefine::drop_money), 0);
+    GameObject* reused = DropLabel({1, 1, 3}, 9);
+    Frames(2);
+    EXPECT_EQ(Shown(reused), 1.0f) << "a reused label starts on its own";
 }
 
 TEST_F(ContentEffectsTest, BulletsGlowInTheirLevelsColourAndGrowWithIt) {

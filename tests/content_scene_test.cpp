@@ -11,9 +11,11 @@
 #include "content/DevShortcuts.h"
 #include "content/SceneTunables.h"
 #include "content/TeamMarker.h"
+#include "content/UnitHud.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace {
 
@@ -164,6 +166,38 @@ TEST_F(ContentSceneTest, EachSideStandsOnItsOwnColour) {
     enemy->GetAtk(1000000);
     Frames(1);
     EXPECT_FALSE(enemy->GetComponent<TeamMarker>()->disc->gameObject->activeSelf());
+}
+
+// In the preparation every bar shows whole; in the fight a unit at full hp shows only its
+// badge, and a bar is at full strength just after a hit and faded once the unit is left alone.
+TEST_F(ContentSceneTest, InTheFightTheBarsOfUnitsBeingHitStandOut) {
+    Frames(1);
+    auto* unit = dynamic_cast<CombatUnit*>(bm().liObjEnemy.front());
+    ASSERT_NE(unit, nullptr);
+    GameObject* back = unit->hpObj->transform.Find(UnitHud::kBackName)->gameObject;
+    auto* group = unit->hpObj->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(back->activeSelf());
+    EXPECT_TRUE(unit->hpBar->gameObject->activeSelf());
+    EXPECT_EQ(group->alpha, 1.0f);
+
+    bm().state = G_STATE::END;  // past the fight button, with nobody but this test hitting
+    Frames(1);
+    EXPECT_FALSE(back->activeSelf()) << "full hp: the badge alone";
+    EXPECT_FALSE(unit->hpBar->gameObject->activeSelf());
+    EXPECT_LT(group->alpha, 1.0f);
+
+    unit->SetHp(unit->Hp() - 1);
+    Frames(1);
+    EXPECT_TRUE(back->activeSelf());
+    EXPECT_TRUE(unit->hpBar->gameObject->activeSelf());
+    EXPECT_EQ(group->alpha, 1.0f) << "just hit";
+    Frames(static_cast<int>((TeamMarker::kHitShownSeconds + TeamMarker::kFadeSeconds) / 0.02f) + 2);
+    EXPECT_FLOAT_EQ(group->alpha, TeamMarker::kRestAlpha) << "left alone";
+    EXPECT_TRUE(back->activeSelf()) << "a hurt unit keeps its bar";
+    unit->SetHp(unit->Hp() - 1);
+    Frames(1);
+    EXPECT_EQ(group->alpha, 1.0f) << "hit again";
 }
 
 // Once the fight starts the board no longer answers touches: a press on an ally lifts nothing

@@ -302,8 +302,10 @@ void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
                                               cam ? cam->transform()->rotation() : Quat::Identity())) {
         label->transform.SetParent(worldCanvas, true);
         label->transform.localScale = Vec3::One();
-        if (DropMoney* drop = label->GetComponent<DropMoney>(); drop && drop->money)
+        if (DropMoney* drop = label->GetComponent<DropMoney>(); drop && drop->money) {
             drop->money->text = "$" + Util::ConvertNumber(coins);
+            drop->amount = coins;
+        }
         label->SetActive(true);
     }
     wallet_.Drop(coins);

@@ -1,4 +1,4 @@
-// A floating coin label of one hit. The battle only sets its text; how it rises, fades and
+// A floating coin label of one hit. The battle only sets its text (and the amount in it); how it rises, fades and
 // goes back to its pool belongs to the label template.
 #pragma once
 #include "engine/Component.h"
@@ -7,4 +7,5 @@
 class DropMoney : public Component {
 public:
     Text* money = nullptr;
+    float amount = 0;  // the coins written into `money`
 };

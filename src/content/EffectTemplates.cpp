@@ -89,7 +89,18 @@ GameObject* EffectTemplates::MakeDropMoney() {
     text->outlineColor = Color::Hex(0x5a3a00);
     text->outlineWidth = 4;
     root->AddComponent<DropMoney>()->money = text;
-    root->AddComponent<FloatingCoinLabel>()->label = text;
+    auto* floating = root->AddComponent<FloatingCoinLabel>();
+    floating->label = text;
+    // The sum of a burst of hits, in the same look, over the label's own text.
+    GameObject* sum = GameObject::Create("total", &root->transform);
+    sum->AddComponent<RectTransform>()->sizeDelta = {220, 56};
+    auto* total = sum->AddComponent<Text>();
+    total->fontSize = text->fontSize;
+    total->color = text->color;
+    total->outlineColor = text->outlineColor;
+    total->outlineWidth = text->outlineWidth;
+    sum->SetActive(false);
+    floating->total = total;
     return root;
 }
 

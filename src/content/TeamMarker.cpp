@@ -1,16 +1,22 @@
 #include "content/TeamMarker.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
 #include "content/SharedMesh.h"
+#include "content/UnitHud.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 std::shared_ptr<Material> Disc(const char* name, unsigned rgb) {
@@ -69,7 +75,28 @@ void TeamMarker::LateUpdate() {
     if (hpObj) {
         const float y = hpHeight + (unit->detail.posIndex % 2 == 1 ? kBarStagger : 0.0f);
         if (hpObj->transform.localPosition.y != y) hpObj->transform.localPosition.y = y;
+        FadeHpBar();
     }
+}
+
+void TeamMarker::FadeHpBar() {
+    if (!hpFill_) return;
+    const float fill = hpFill_->fillAmount;
+    // The fill only drops with a hit; a pooled unit set up again starts full.
+    if (fill < lastFill_)
+        sinceHit_ = 0;
+    else
+        sinceHit_ += Time::deltaTime;
+    lastFill_ = fill;
+    const BattleManager* bm = BattleManager::instance;
+    const bool fighting = bm && bm->state != G_STATE::PREPARE;
+    const bool bar = !fighting || fill < 1;
+    SetShown(hpBack_, bar);
+    SetShown(hpFill_->gameObject, bar);
+    float alpha = 1;
+    if (fighting && sinceHit_ > kHitShownSeconds)
+        alpha = std::max(kRestAlpha, 1 - (sinceHit_ - kHitShownSeconds) / kFadeSeconds * (1 - kRestAlpha));
+    if (hpGroup_ && hpGroup_->alpha != alpha) hpGroup_->alpha = alpha;
 }
 
 TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, GameObject* hpObj) {
@@ -84,6 +111,11 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     marker->disc = r;
     marker->hpObj = hpObj;
     marker->hpHeight = hpObj ? hpObj->transform.localPosition.y : 0;
+    if (hpObj) {
+        marker->hpGroup_ = hpObj->GetComponent<CanvasGroup>();
+        if (Transform* back = hpObj->transform.Find(UnitHud::kBackName)) marker->hpBack_ = back->gameObject;
+        if (Transform* fill = hpObj->transform.Find(UnitHud::kFillName)) marker->hpFill_ = fill->gameObject->GetComponent<Image>();
+    }
 
     // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge,
     // flying above the hp bar so that even the smallest unit shows it.

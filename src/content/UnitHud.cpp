@@ -6,6 +6,7 @@
 #include "content/ContentSprites.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -31,10 +32,12 @@ UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->worldUnitsPerUnit = kUnitsPerCanvasUnit;
     r.hpObj->AddComponent<RectTransform>()->sizeDelta = {kBarWidth, kBarHeight};
+    // Lets the unit's marker fade the whole bar, badge included, while the unit is left alone.
+    r.hpObj->AddComponent<CanvasGroup>()->blocksRaycasts = false;
 
-    auto* back = Widget<Image>("back", &r.hpObj->transform, kBarWidth + 8, kBarHeight + 8);
+    auto* back = Widget<Image>(kBackName, &r.hpObj->transform, kBarWidth + 8, kBarHeight + 8);
     back->sprite = ContentSprites::HpBack();
-    r.fill = Widget<Image>("fill", &r.hpObj->transform, kBarWidth, kBarHeight);
+    r.fill = Widget<Image>(kFillName, &r.hpObj->transform, kBarWidth, kBarHeight);
     r.fill->sprite = ContentSprites::HpAlly();
     r.fill->fillMethod = Image::FillMethod::Horizontal;
 

@@ -13,4 +13,7 @@ public:
         Image* fill = nullptr;
     };
     static Result Build(Transform* unitRoot, float height, int lv);
+    // Children of hpObj: the bar's dark back and its fill.
+    static constexpr const char* kBackName = "back";
+    static constexpr const char* kFillName = "fill";
 };
