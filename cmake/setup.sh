@@ -12,6 +12,8 @@ RUMBLOX_PACKAGES_NATIVE=(
     nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
     libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core
     gnuplot-nox
+    # Mesa's software GL for the render benchmark's headless context (EGL surfaceless).
+    libegl-mesa0 libgl1-mesa-dri
 )
 # The web build on top of the native tools (the page is served by node; terser minifies its script).
 RUMBLOX_PACKAGES_WEB=(emscripten node-terser)

@@ -76,6 +76,29 @@ EM_JS(int, JsTurnedSideways, (), {
     return el && getComputedStyle(el).display !== 'none' ? 1 : 0;
 });
 
+// Reading the canvas's CSS size forces a layout: the page marks when it may have changed
+// (window or visual viewport resized, phone turned, canvas box changed, pixel ratio changed)
+// and the frame reads it only then.
+EM_JS(void, JsWatchCanvasSize, (), {
+    Module['rumbloxCanvasMoved'] = 1;
+    const mark = () => { Module['rumbloxCanvasMoved'] = 1; };
+    addEventListener('resize', mark);
+    addEventListener('orientationchange', mark);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', mark);
+    if (window.ResizeObserver) new ResizeObserver(mark).observe(document.getElementById('canvas'));
+    const watchRatio = () => {
+        matchMedia('(resolution: ' + devicePixelRatio + 'dppx)')
+            .addEventListener('change', () => { mark(); watchRatio(); }, {once: true});
+    };
+    watchRatio();
+});
+
+EM_JS(int, JsTakeCanvasMoved, (), {
+    const moved = Module['rumbloxCanvasMoved'] | 0;
+    Module['rumbloxCanvasMoved'] = 0;
+    return moved;
+});
+
 // Browsers start audio suspended until a gesture; emscripten's OpenAL keeps its context here.
 EM_JS(void, JsResumeAudio, (), {
     if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
@@ -207,7 +230,7 @@ void FitCanvas() {
 }
 
 void Frame() {
-    FitCanvas();
+    if (JsTakeCanvasMoved()) FitCanvas();
     double now = emscripten_get_now();
     double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
     state.lastFrameMs = now;
@@ -248,6 +271,8 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
         Debug::LogError("Web: this browser gives no WebGL 2 context");
         return 1;
     }
+    JsWatchCanvasSize();
+    JsTakeCanvasMoved();
     FitCanvas();
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
