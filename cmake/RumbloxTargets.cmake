@@ -47,31 +47,47 @@ function(rumblox_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${RUMBLOX_SRC}")
     rumblox_warnings(${name})
+    list(GET ARGN 0 first)
+    if(NOT first MATCHES "^app/")
+        set_property(GLOBAL APPEND PROPERTY RUMBLOX_CHECKED_LIBRARIES ${name})
+    endif()
 endfunction()
 
 # The static libraries do not refuse a symbol from a layer they may not use: the program links
-# the whole closure, and an archive is never checked on its own. With RUMBLOX_LAYER_CHECK each
-# library's objects are linked once more as a shared object that may take symbols only from
-# the check objects of the libraries it is allowed to use (and the given system libraries), with
-# --no-undefined: a call into a layer above, or into a back end the layer may not see, is an
-# undefined symbol and fails the build, naming the symbol and the object file. The objects are
-# the library's own (compiled position-independent), so nothing is compiled twice.
-option(RUMBLOX_LAYER_CHECK "Link each layer alone to prove it uses only the layers below it" OFF)
+# the whole closure, and an archive is never checked on its own. With RUMBLOX_LAYER_CHECK every
+# library of rumblox_library (but the app's) is linked once more as a shared object with
+# --no-undefined, against only the check objects of the libraries it links itself and its own
+# system libraries: a call into a layer it does not link (above it, or a back end it may not
+# see) is an undefined symbol and fails the build, naming the symbol and the object file. So
+# what the build enforces is what each library's target_link_libraries says, and the links
+# follow the layering (tests/layering_test.cpp checks the includes the same way). The objects
+# are the library's own, compiled position-independent: nothing is compiled twice. The checks
+# are made when the top directory is done, so they see every link added after the library.
+option(RUMBLOX_LAYER_CHECK "Link each layer alone to prove it uses only the layers it links" OFF)
 
-# rumblox_layer_check(<lib> [USES <rumblox lib>...] [SYSTEM <system lib>...])
-function(rumblox_layer_check lib)
-    if(NOT RUMBLOX_LAYER_CHECK OR EMSCRIPTEN)
-        return()
-    endif()
-    cmake_parse_arguments(ARG "" "" "USES;SYSTEM" ${ARGN})
-    set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    set(uses)
-    foreach(used IN LISTS ARG_USES)
-        list(APPEND uses ${used}_layer_check)
+function(_rumblox_layer_checks)
+    get_property(libs GLOBAL PROPERTY RUMBLOX_CHECKED_LIBRARIES)
+    foreach(lib IN LISTS libs)
+        set_target_properties(${lib} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endforeach()
-    add_library(${lib}_layer_check SHARED $<TARGET_OBJECTS:${lib}>)
-    # PUBLIC: a layer may use everything below the layers it uses, so their checks come along.
-    target_link_libraries(${lib}_layer_check PUBLIC ${uses} ${ARG_SYSTEM})
-    target_link_options(${lib}_layer_check PRIVATE "LINKER:--no-undefined")
-    set_target_properties(${lib}_layer_check PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/layer-check")
+    foreach(lib IN LISTS libs)
+        get_target_property(links ${lib} LINK_LIBRARIES)
+        set(uses)
+        foreach(item IN LISTS links)
+            if(item IN_LIST libs)
+                list(APPEND uses ${item}_layer_check)
+            elseif(item)
+                list(APPEND uses ${item})  # a system or header-only library
+            endif()
+        endforeach()
+        add_library(${lib}_layer_check SHARED $<TARGET_OBJECTS:${lib}>)
+        # PUBLIC: what a layer links brings its own links, as the static libraries do.
+        target_link_libraries(${lib}_layer_check PUBLIC ${uses})
+        target_link_options(${lib}_layer_check PRIVATE "LINKER:--no-undefined")
+        set_target_properties(${lib}_layer_check PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/layer-check")
+    endforeach()
 endfunction()
+
+if(RUMBLOX_LAYER_CHECK AND NOT EMSCRIPTEN)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _rumblox_layer_checks)
+endif()
