@@ -19,7 +19,17 @@ import json, sys, math
 DINO = [(120,12),(250,25),(530,53),(1100,110),(2300,230),(4900,490),(10000,1000),(22000,2200),(45000,4500),(95000,9500)]
 CHAR = [(70,15),(150,32),(310,66),(650,140),(1400,290),(2900,610),(6000,1300),(12500,2700),(26500,5700),(55500,12000)]
 ARG = sys.argv[1] if len(sys.argv) > 1 else '{}'
-P = json.loads(ARG) if ARG.lstrip().startswith('{') else json.load(open(ARG))
+if ARG in ('-h', '--help'):
+    # The header comment above is the help.
+    with open(__file__) as me:
+        for line in me.readlines()[1:]:
+            if not line.startswith('#'): break
+            print(line[2:].rstrip())
+    sys.exit(0)
+try:
+    P = json.loads(ARG) if ARG.lstrip().startswith('{') else json.load(open(ARG))
+except (OSError, ValueError) as e:
+    sys.exit(f'level_design.py: cannot read the parameters {ARG!r}: {e} (see --help)')
 LEVELS = P.get('levels', 60)
 B0 = P.get('b0', 430); B1 = P.get('b1', 205)
 BETA = P.get('beta', 0.75); BOSS = P.get('boss', 0.9)
