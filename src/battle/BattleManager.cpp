@@ -303,7 +303,9 @@ void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
         label->transform.SetParent(worldCanvas, true);
         label->transform.localScale = Vec3::One();
         if (DropMoney* drop = label->GetComponent<DropMoney>(); drop && drop->money) {
-            drop->money->text = "$" + Util::ConvertNumber(coins);
+            // Hits of one kind drop the same amount: format it when it changes, not per hit.
+            if (!(coins == dropText_.coins) || dropText_.text.empty()) dropText_ = {coins, "$" + Util::ConvertNumber(coins)};
+            drop->money->text = dropText_.text;
             drop->amount = coins;
         }
         label->SetActive(true);

@@ -107,4 +107,8 @@ private:
     Economy::Wallet wallet_;  // the shown balance is the stored one plus this battle's drops
     int32_t endCount_ = 0;
     bool ownsBoardSource_ = false;
+    struct {
+        float coins = 0;
+        std::string text;
+    } dropText_;  // the last coin label's amount and text
 };

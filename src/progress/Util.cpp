@@ -1,7 +1,9 @@
 #include "progress/Util.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/Prefs.h"
@@ -99,10 +101,12 @@ std::string Util::ConvertNumber(float number) {
     }
     if (std::isnan(whole)) return std::string("NaN") + suffix;
     if (std::isinf(whole)) return std::string(whole < 0 ? "-Infinity" : "Infinity") + suffix;
-    // Below the power-of-ten range %.0f gives at most six digits before a suffix.
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(whole + 0.0f));
-    return std::string(digits) + suffix;
+    // Below the power-of-ten range `whole` is an integer of at most seven digits, exact in an
+    // int64: its digits are what "%.0f" prints (-0 reads "0"), without printf's float path,
+    // which a hit's coin label and the HUD's balance would pay for on every hit.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(whole)).ptr;
+    return std::string(digits, end) + suffix;
 }
 
 float Util::GetAtkPrice(int32_t lv) {

@@ -236,5 +236,9 @@ void UIController::UpdateBtnSpawnState() {
 }
 
 void UIController::UpdateTextCoin(float coin) {
-    if (textCoin) textCoin->text = Util::ConvertNumber(coin);
+    // Every hit asks; the text changes only with the amount.
+    if (!textCoin || (coin == shownCoin_ && textCoin->text == shownCoinText_)) return;
+    shownCoin_ = coin;
+    shownCoinText_ = Util::ConvertNumber(coin);
+    textCoin->text = shownCoinText_;
 }

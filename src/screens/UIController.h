@@ -6,6 +6,7 @@
 // show it, and the operations still keep the prices and the store right.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,4 +98,7 @@ private:
     void SpawnForCoins(bool isDino);
     void SpawnForAds(bool isDino);
     void UpdatePriceLabels();
+    // What textCoin was last given, and for which amount (NaN: nothing yet).
+    float shownCoin_ = std::numeric_limits<float>::quiet_NaN();
+    std::string shownCoinText_;
 };
