@@ -43,7 +43,7 @@ void Character::Attack() {
 
 void Character::SpawnBullet() {
     Vec3 muzzle = hook ? hook->position() : transform()->position();
-    GameObject* obj = ObjectPool::Spawn(GameDefine::prefix_bullet + std::to_string(detail.lv), muzzle);
+    GameObject* obj = ObjectPool::Spawn(BulletPool(), muzzle);
     if (!obj) return;
     obj->SetActive(true);
     if (target && target->center) obj->transform.LookAt(target->center->position());
@@ -52,4 +52,12 @@ void Character::SpawnBullet() {
         bullet->dmg = atkDmg;
         bullet->isAlly = detail.type == ObjType::ALLY;
     }
+}
+
+const std::string& Character::BulletPool() {
+    if (bulletPoolLv_ != detail.lv) {
+        bulletPool_ = GameDefine::prefix_bullet + std::to_string(detail.lv);
+        bulletPoolLv_ = detail.lv;
+    }
+    return bulletPool_;
 }

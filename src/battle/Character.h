@@ -2,6 +2,7 @@
 // bullets, one per event of its looping "Attack" clip (relayed by WeaponEvent).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "battle/CombatUnit.h"
 #include "engine/Transform.h"
@@ -17,4 +18,11 @@ public:
     void CheckAttack();  // one shot, from the clip's event
     void Attack();       // a shot without the checks of CheckAttack
     void SpawnBullet();
+
+private:
+    // The pool of this unit's bullets ("BulletLv" + level), named again only when the level
+    // changes rather than on every shot.
+    const std::string& BulletPool();
+    std::string bulletPool_;
+    int32_t bulletPoolLv_ = -1;
 };
