@@ -69,11 +69,14 @@ private:
     static P* AttachPoser(Figure& out);
 };
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 
 template <class P>
 P* FigureKit::AttachPoser(Figure& out) {
     auto* poser = out.model->gameObject->AddComponent<P>();
     poser->anim = out.anim;
+    // Nobody sees a pose in batch mode: the frame loop need not call the poser at all.
+    if (Application::isBatchMode) poser->SetEnabled(false);
     return poser;
 }

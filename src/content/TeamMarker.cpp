@@ -107,6 +107,8 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     r->material = AllyMaterial();
     r->castShadow = false;
     auto* marker = unit->gameObject->AddComponent<TeamMarker>();
+    // Everything it does is for the picture: tools that never draw keep it out of the frame loop.
+    if (Application::isBatchMode) marker->SetEnabled(false);
     marker->unit = unit;
     marker->disc = r;
     marker->hpObj = hpObj;

@@ -4,6 +4,7 @@
 
 #include "content/BillboardOffset.h"
 #include "content/ContentSprites.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -46,8 +47,10 @@ UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     auto* badge = Widget<Image>("badge", &r.hpObj->transform, 40, 40);
     badge->sprite = ContentSprites::Badge(lv);
     badge->preserveAspect = true;
-    badge->gameObject->AddComponent<BillboardOffset>()->offset = {
-        -(kBarWidth * 0.5f - 4) * kUnitsPerCanvasUnit, 0};
+    // Only the picture needs it: tools that never draw leave it out of the frame loop.
+    if (!Application::isBatchMode)
+        badge->gameObject->AddComponent<BillboardOffset>()->offset = {
+            -(kBarWidth * 0.5f - 4) * kUnitsPerCanvasUnit, 0};
     auto* number = Widget<Text>("lvText", badge->transform(), 40, 40);
     number->text = std::to_string(lv);
     number->fontSize = 26;
