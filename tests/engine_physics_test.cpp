@@ -7,8 +7,10 @@
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFind.h"
 #include "engine_test_util.h"
 
 namespace {
@@ -127,6 +129,36 @@ TEST_F(Physics_, ButtonClicksOnReleaseOverItAndBackdropsBlock) {
     backdrop->AddComponent<Image>();
     tap(540, 960, 540, 960);
     EXPECT_EQ(clicks, 1);
+}
+
+// The UI's own component lookup answers exactly as GetComponent does, for every asked type,
+// on objects with several components (a Graphic found through its subclass), twice over.
+TEST_F(Physics_, UiLookupAnswersAsGetComponent) {
+    auto* canvasGo = GameObject::Create("canvas");
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<CanvasGroup>();
+    auto* button = GameObject::Create("button", &canvasGo->transform);
+    button->AddComponent<RectTransform>();
+    button->AddComponent<Image>();
+    button->AddComponent<Button>();
+    auto* label = GameObject::Create("label", &button->transform);
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Text>();
+    auto* bare = GameObject::Create("bare", &label->transform);
+    for (int pass = 0; pass < 2; ++pass)
+        for (GameObject* o : {canvasGo, button, label, bare}) {
+            SCOPED_TRACE(o->name);
+            EXPECT_EQ(UiFind::Get<Graphic>(o), o->GetComponent<Graphic>());
+            EXPECT_EQ(UiFind::Get<Image>(o), o->GetComponent<Image>());
+            EXPECT_EQ(UiFind::Get<Text>(o), o->GetComponent<Text>());
+            EXPECT_EQ(UiFind::Get<RectTransform>(o), o->GetComponent<RectTransform>());
+            EXPECT_EQ(UiFind::Get<Button>(o), o->GetComponent<Button>());
+            EXPECT_EQ(UiFind::Get<CanvasGroup>(o), o->GetComponent<CanvasGroup>());
+            EXPECT_EQ(UiFind::InParent<Canvas>(o), o->GetComponentInParent<Canvas>());
+            EXPECT_EQ(UiFind::InParent<Graphic>(o), o->GetComponentInParent<Graphic>());
+        }
+    EXPECT_NE(UiFind::Get<Graphic>(label), nullptr);
+    EXPECT_EQ(UiFind::InParent<Canvas>(bare), canvasGo->GetComponent<Canvas>());
 }
 
 TEST_F(Physics_, ColliderListKeepsCreationOrderAndDropsDestroyedOnes) {

@@ -16,7 +16,7 @@ class Text;
 class FloatingCoinLabel : public Component {
 public:
     Text* label = nullptr;
-    Text* total = nullptr;  // the burst's sum, shown instead of `label` once a hit joined it
+    Text* total = nullptr;   // the burst's sum, shown instead of `label` once a hit joined it
     float rise = 0.9f;       // world units
     float riseTime = 0.75f;  // seconds
     float fadeTime = 0.3f;

@@ -116,7 +116,8 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     if (hpObj) {
         marker->hpGroup_ = hpObj->GetComponent<CanvasGroup>();
         if (Transform* back = hpObj->transform.Find(UnitHud::kBackName)) marker->hpBack_ = back->gameObject;
-        if (Transform* fill = hpObj->transform.Find(UnitHud::kFillName)) marker->hpFill_ = fill->gameObject->GetComponent<Image>();
+        if (Transform* fill = hpObj->transform.Find(UnitHud::kFillName))
+            marker->hpFill_ = fill->gameObject->GetComponent<Image>();
     }
 
     // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge,
@@ -130,7 +131,8 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
          {0.28f, pole - 0.2f, 0});
     Part("edge", &banner->transform, SharedMesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge", 0xf2c23a,
          {0.28f, pole - 0.4f, 0});
-    Part("knob", &banner->transform, SharedMesh::Sphere(0.05f), "banner_edge", 0xf2c23a, {0, pole + 0.03f, 0});
+    Part("knob", &banner->transform, SharedMesh::Sphere(0.05f), "banner_edge", 0xf2c23a,
+         {0, pole + 0.03f, 0});
     banner->SetActive(false);
     marker->banner = banner;
     return marker;

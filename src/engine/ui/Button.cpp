@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiFind.h"
 
 Button::~Button() {
     EventSystem::Forget(this);
@@ -12,9 +13,9 @@ Button::~Button() {
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent()) {
-        if (auto* g = t->gameObject->GetComponent<CanvasGroup>())
+        if (auto* g = UiFind::Get<CanvasGroup>(t->gameObject))
             if (!g->interactable) return false;
-        if (t->gameObject->GetComponent<Canvas>()) break;
+        if (UiFind::Get<Canvas>(t->gameObject)) break;
     }
     return true;
 }

@@ -14,20 +14,21 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiFind.h"
 
 namespace {
 void Walk(GameObject* o, std::vector<Graphic*>& out) {
     if (!o->activeInHierarchy()) return;
-    if (auto* g = o->GetComponent<Graphic>(); g && g->isActiveAndEnabled()) out.push_back(g);
+    if (auto* g = UiFind::Get<Graphic>(o); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* c : o->transform.children()) Walk(c->gameObject, out);
 }
 
 bool BlocksRaycasts(const Graphic* g) {
     if (!g->raycastTarget) return false;
     for (const Transform* t = g->transform(); t; t = t->parent()) {
-        if (auto* cg = t->gameObject->GetComponent<CanvasGroup>())
+        if (auto* cg = UiFind::Get<CanvasGroup>(t->gameObject))
             if (!cg->blocksRaycasts) return false;
-        if (t->gameObject->GetComponent<Canvas>()) break;
+        if (UiFind::Get<Canvas>(t->gameObject)) break;
     }
     return true;
 }
@@ -35,8 +36,8 @@ bool BlocksRaycasts(const Graphic* g) {
 // Clipping by scroll views: a graphic outside its viewport can't be hit.
 bool InsideViewports(const Graphic* g, Vec2 p) {
     for (const Transform* t = g->transform()->parent(); t; t = t->parent()) {
-        if (auto* s = t->gameObject->GetComponent<ScrollRect>())
-            if (auto* rt = s->GetComponent<RectTransform>(); rt && !rt->ScreenRect().Contains(p))
+        if (auto* s = UiFind::Get<ScrollRect>(t->gameObject))
+            if (auto* rt = UiFind::Get<RectTransform>(s->gameObject); rt && !rt->ScreenRect().Contains(p))
                 return false;
     }
     return true;
@@ -58,7 +59,7 @@ void EventSystem::CollectDrawList(std::vector<Graphic*>& out) {
         if (c->renderMode != Canvas::RenderMode::ScreenSpace) continue;
         // Nested canvases are drawn as part of their root canvas.
         Transform* p = c->transform()->parent();
-        if (p && p->gameObject->GetComponentInParent<Canvas>()) continue;
+        if (p && UiFind::InParent<Canvas>(p->gameObject)) continue;
         Walk(c->gameObject, out);
     }
 }
@@ -70,7 +71,7 @@ Graphic* EventSystem::RaycastTop(Vec2 screen) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Graphic* g = *it;
         if (!BlocksRaycasts(g)) continue;
-        auto* rt = g->GetComponent<RectTransform>();
+        auto* rt = UiFind::Get<RectTransform>(g->gameObject);
         if (!rt || !rt->ScreenRect().Contains(screen) || !InsideViewports(g, screen)) continue;
         return g;
     }

@@ -3,12 +3,13 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiFind.h"
 
 float Graphic::EffectiveAlpha() const {
     float a = color.a;
     for (const Transform* t = transform(); t; t = t->parent()) {
-        if (auto* g = t->gameObject->GetComponent<CanvasGroup>()) a *= g->alpha;
-        if (t->gameObject->GetComponent<Canvas>()) break;
+        if (auto* g = UiFind::Get<CanvasGroup>(t->gameObject)) a *= g->alpha;
+        if (UiFind::Get<Canvas>(t->gameObject)) break;
     }
     return a;
 }

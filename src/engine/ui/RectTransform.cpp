@@ -2,15 +2,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiFind.h"
 
 Canvas* RectTransform::canvas() const {
-    return GetComponentInParent<Canvas>();
+    return UiFind::InParent<Canvas>(gameObject);
 }
 
 namespace {
 const RectTransform* ParentRect(const RectTransform* rt) {
     Transform* p = rt->transform()->parent();
-    return p ? p->gameObject->GetComponent<RectTransform>() : nullptr;
+    return p ? UiFind::Get<RectTransform>(p->gameObject) : nullptr;
 }
 
 Rect Layout(const RectTransform* rt, Rect parent) {
