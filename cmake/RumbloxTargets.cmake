@@ -33,6 +33,30 @@ function(rumblox_collect_sources out_var)
     set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
 
+# Unity builds: a target's files are compiled in batches of eight, so the standard library,
+# nlohmann-json and gtest are parsed and their templates instantiated once per batch instead of
+# once per file (a fresh build, as in CI, costs about a third of the CPU). It is on in every
+# build, so that two files which define the same name in an anonymous namespace fail on the
+# developer's machine and not only in CI; rumblox_unity_skip() keeps such a file apart.
+# RUMBLOX_UNITY=OFF compiles file by file (a one-file edit then rebuilds only that file).
+option(RUMBLOX_UNITY "Compile each target's files in batches" ON)
+function(rumblox_unity target)
+    if(RUMBLOX_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # g++ takes a type from an anonymous namespace in a batched file for one in a header.
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
+# rumblox_unity_skip(FILE...): these files (relative to the source root) compile on their own.
+function(rumblox_unity_skip)
+    foreach(file IN LISTS ARGN)
+        set_source_files_properties("${CMAKE_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
 # A static library over some source folders. A folder that has no source yet still gets its
 # target (with an empty translation unit) so that the link graph never changes shape.
 function(rumblox_library name)
@@ -47,6 +71,7 @@ function(rumblox_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${RUMBLOX_SRC}")
     rumblox_warnings(${name})
+    rumblox_unity(${name})
     list(GET ARGN 0 first)
     if(NOT first MATCHES "^app/")
         set_property(GLOBAL APPEND PROPERTY RUMBLOX_CHECKED_LIBRARIES ${name})
