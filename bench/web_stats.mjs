@@ -35,8 +35,41 @@ await page.addInitScript(() => {
     };
   }
 });
+// Where the start goes, in the page's own clock: the wasm's compile and instantiation, main()
+// (the game's first log line), the renderer's start and each later line up to the first frame.
+await page.addInitScript(() => {
+  const t = (window.startPhases = {lines: []});
+  const wrap = (name) => {
+    const fn = WebAssembly[name];
+    WebAssembly[name] = function (...a) {
+      t.compileStart = t.compileStart ?? performance.now();
+      return fn.apply(this, a).then((r) => ((t.compileEnd = performance.now()), r));
+    };
+  };
+  wrap('instantiateStreaming');
+  wrap('instantiate');
+  for (const level of ['log', 'warn', 'error']) {
+    const fn = console[level];
+    console[level] = function (...a) {
+      if (t.lines.length < 40) t.lines.push([performance.now(), String(a[0]).slice(0, 70)]);
+      return fn.apply(this, a);
+    };
+  }
+});
 await page.goto(`http://127.0.0.1:${port}/rumblox.html?stats=60`);
 await page.waitForFunction((n) => window.rumblox && window.rumblox.frames >= n, frames, {timeout: 300000});
+const phases = await page.evaluate(() => {
+  const entry = (name) => performance.getEntriesByType('resource').find((e) => e.name.includes(name));
+  const nav = performance.getEntriesByType('navigation')[0];
+  const js = entry('rumblox.js'), wasm = entry('rumblox.wasm');
+  return {page: nav && nav.responseEnd, js: js && [js.startTime, js.responseEnd],
+          wasm: wasm && [wasm.startTime, wasm.responseEnd], ...window.startPhases};
+});
+const ms = (v) => (v === undefined ? '-' : `${Math.round(v)}`);
+console.log(`start phases (ms since the page started): page ${ms(phases.page)}, script ${ms(phases.js?.[0])}-` +
+            `${ms(phases.js?.[1])}, wasm fetch ${ms(phases.wasm?.[0])}-${ms(phases.wasm?.[1])}, compile and ` +
+            `instantiate ${ms(phases.compileStart)}-${ms(phases.compileEnd)}`);
+for (const [at, text] of phases.lines.slice(0, 12)) console.log(`  ${ms(at).padStart(6)}  ${text}`);
 const perFrame = await page.evaluate(
     () => new Promise((resolve) => requestAnimationFrame(() => {
       const c0 = window.webglCalls;

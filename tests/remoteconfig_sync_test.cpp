@@ -5,9 +5,9 @@
 
 #include <clocale>
 #include <locale>
-#include <optional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -385,9 +385,9 @@ TEST(RemoteConfigNumbers, OnlyPlainDecimalsInRangeAreNumbers) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"2.5", 2.5},   {" -0.25\t", -0.25}, {"+7", 7.0},        {".5", 0.5},          {"1e3", 1000.0},
-        {"2,5", {}},    {"1.5x", {}},        {"0x10", {}},       {"inf", {}},          {"nan", {}},
-        {"1e400", {}},  {"1e-400", {}},      {"1e", {}},         {"", {}},             {"1 2", {}},
+        {"2.5", 2.5},  {" -0.25\t", -0.25}, {"+7", 7.0},  {".5", 0.5}, {"1e3", 1000.0},
+        {"2,5", {}},   {"1.5x", {}},        {"0x10", {}}, {"inf", {}}, {"nan", {}},
+        {"1e400", {}}, {"1e-400", {}},      {"1e", {}},   {"", {}},    {"1 2", {}},
     };
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";

@@ -166,3 +166,27 @@ TEST_F(ResultTest, MusicFollowsThePhaseAndTheSoundSwitch) {
         EXPECT_EQ(MusicPlayer::Want(), c.want) << c.soundOn << " " << static_cast<int>(c.phase);
     }
 }
+
+// The web opens its audio device after the first game frame: the music asked for before it,
+// and not held by a full-screen advertisement, starts when the device comes.
+TEST(AudioDevice, ALateDevicePlaysTheMusicAskedForUnlessSuspended) {
+    struct Device : IAudioDevice {
+        std::vector<const AudioClip*> music;
+        void PlayOneShot(const AudioClip&, float) override {}
+        void PlayMusic(const AudioClip* clip, float) override { music.push_back(clip); }
+    };
+    auto loop = std::make_shared<AudioClip>();
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "suspended" : "playing");
+        Audio::SetDevice(nullptr);
+        Audio::SetSuspended(suspended);
+        Audio::SetMusic(loop, 0.5f);
+        Device device;
+        Audio::SetDevice(&device);
+        EXPECT_EQ(device.music,
+                  suspended ? std::vector<const AudioClip*>{} : std::vector<const AudioClip*>{loop.get()});
+        Audio::SetDevice(nullptr);
+        Audio::SetMusic(nullptr, 0.5f);
+        Audio::SetSuspended(false);
+    }
+}

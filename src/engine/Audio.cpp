@@ -8,6 +8,11 @@ void Audio::Played(const AudioClip& clip, float volume) {
     if (device_ && !suspended_) device_->PlayOneShot(clip, volume);
 }
 
+void Audio::SetDevice(IAudioDevice* device) {
+    device_ = device;
+    if (device_ && music_ && !suspended_) device_->PlayMusic(music_.get(), musicVolume_);
+}
+
 void Audio::SetSuspended(bool suspended) {
     if (suspended_ == suspended) return;
     suspended_ = suspended;

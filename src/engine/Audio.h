@@ -26,7 +26,8 @@ public:
 
 class Audio {
 public:
-    static void SetDevice(IAudioDevice* device) { device_ = device; }
+    // A device that comes after the music was asked for (the web opens its audio late) plays it.
+    static void SetDevice(IAudioDevice* device);
     static IAudioDevice* device() { return device_; }
     // What was asked to play, device or not, so that tests and tools can hear a silent run.
     static int playCount() { return playCount_; }

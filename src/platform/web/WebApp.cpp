@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
@@ -139,7 +140,7 @@ void Pointer(Input::EventType type, Vec2 p) {
 }
 
 void AfterGesture() {
-    if (state.audioResumed) return;
+    if (state.audioResumed || !state.audio) return;
     JsResumeAudio();
     state.audioResumed = true;
 }
@@ -186,6 +187,14 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
         Pointer(Input::EventType::Move, p);
     }
     return EM_TRUE;
+}
+
+// Creating the browser's audio context costs a tenth of a second, and a page's audio stays
+// silent until the player's first gesture anyway: it opens once the board has been drawn, and
+// the music asked for meanwhile starts then.
+void OpenAudio() {
+    state.audio = std::make_unique<OpenAlDevice>();
+    if (state.audio->Open()) Audio::SetDevice(state.audio.get());
 }
 
 // A hidden page and a phone held sideways both pause the game, as leaving the app would.
@@ -241,6 +250,7 @@ void Frame() {
     if (Input::GetMouseButtonUp(0)) ++state.releases;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state.renderer->Render(state.width, state.height);
+    if (!state.audio && SceneManager::activeSceneName() == "GamePlay") OpenAudio();
     Vec2 p = Input::pointer();
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
@@ -258,6 +268,11 @@ void Frame() {
 int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
     Application::platform = "WebGL";
     platform::InstallOpenUrlHandler();
+    // The drawing buffer gets its size before the context exists: made once at the phone's
+    // size rather than at the canvas's default and then again.
+    JsWatchCanvasSize();
+    JsTakeCanvasMoved();
+    FitCanvas();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -271,17 +286,11 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
         Debug::LogError("Web: this browser gives no WebGL 2 context");
         return 1;
     }
-    JsWatchCanvasSize();
-    JsTakeCanvasMoved();
-    FitCanvas();
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
         Debug::LogError("Web: the renderer cannot start");
         return 1;
     }
-    state.audio = std::make_unique<OpenAlDevice>();
-    if (state.audio->Open()) Audio::SetDevice(state.audio.get());
-
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
