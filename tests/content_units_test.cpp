@@ -54,7 +54,9 @@ bool IsBelow(const Transform* t, const Transform* ancestor) {
 class EventProbe : public Component {
 public:
     int count = 0;
-    void OnAnimationEvent(const std::string& fn) override { count += fn == UnitClips::kAttackEvent ? 1 : 0; }
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        count += e.id == Animator::EventId(UnitClips::kAttackEvent) ? 1 : 0;
+    }
 };
 
 TEST_F(ContentUnitsTest, EveryPoolSpawnsAUnitWithWhatTheBattleReads) {

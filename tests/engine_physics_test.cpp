@@ -72,8 +72,9 @@ TEST_F(Physics_, CameraRayThroughTheScreenCentreAndBack) {
 namespace {
 struct EventSink : Component {
     std::vector<std::pair<std::string, float>> got;
-    void OnAnimationEvent(const std::string& fn) override {
-        got.emplace_back(fn, static_cast<float>(Time::time));
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        EXPECT_EQ(e.id, Animator::EventId(e.function)) << "the id stands for its name";
+        got.emplace_back(e.function, static_cast<float>(Time::time));
     }
 };
 }  // namespace
@@ -97,6 +98,19 @@ TEST_F(Physics_, AnimatorRaisesClipEventsOncePerPassAndRestartsOnPlay) {
     EXPECT_EQ(sink->got.size(), 3u);  // a non-looping clip fires once and holds its end
     EXPECT_EQ(anim->stateName(), "Die");
     EXPECT_FLOAT_EQ(anim->time(), 0.4f);
+}
+
+TEST_F(Physics_, AnimationEventIdsAreOnePerNameAndNeverZero) {
+    const AnimationEventId attack = Animator::EventId("Attack"), fall = Animator::EventId("Fall");
+    EXPECT_NE(attack, 0u);
+    EXPECT_NE(fall, 0u);
+    EXPECT_NE(attack, fall);
+    EXPECT_EQ(Animator::EventId(std::string("Att") + "ack"), attack);
+    EXPECT_NE(Animator::EventId("attack"), attack) << "names are case-sensitive";
+    auto* anim = GameObject::Create("model")->AddComponent<Animator>();
+    const AnimationState& s = anim->AddState({"Die", 0.4f, false, {{0.3f, "Fall"}, {0.1f, "Attack"}}});
+    EXPECT_EQ(s.events[0].id, attack) << "sorted by time, each with its own id";
+    EXPECT_EQ(s.events[1].id, fall);
 }
 
 TEST_F(Physics_, ButtonClicksOnReleaseOverItAndBackdropsBlock) {

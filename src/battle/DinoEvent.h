@@ -11,5 +11,5 @@ class DinoEvent : public Component {
 public:
     Dinosaur* dinosaur = nullptr;  // template data
     void Attack();
-    void OnAnimationEvent(const std::string& function) override;
+    void OnAnimationEvent(const AnimationEvent& event) override;
 };

@@ -11,5 +11,5 @@ class WeaponEvent : public Component {
 public:
     Character* character = nullptr;  // template data
     void Attack();
-    void OnAnimationEvent(const std::string& function) override;
+    void OnAnimationEvent(const AnimationEvent& event) override;
 };

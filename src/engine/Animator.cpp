@@ -13,7 +13,17 @@ Animator::~Animator() {
     ComponentList<Animator>::Remove(this);
 }
 
+AnimationEventId Animator::EventId(const std::string& name) {
+    // Never destroyed: relays keep their ids in statics that may outlive this table.
+    static auto* names = new std::vector<std::string>();
+    for (size_t i = 0; i < names->size(); ++i)
+        if ((*names)[i] == name) return static_cast<AnimationEventId>(i + 1);
+    names->push_back(name);
+    return static_cast<AnimationEventId>(names->size());
+}
+
 AnimationState& Animator::AddState(AnimationState s) {
+    for (AnimationEvent& e : s.events) e.id = EventId(e.function);
     std::sort(s.events.begin(), s.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
     // Only the vector may reallocate: remember the current state by name.
     std::string cur = current_ ? current_->name : std::string();
@@ -62,11 +72,11 @@ void Animator::Fire(float from, float to, bool includeFrom) {
     for (size_t i = 0; i < s->events.size(); ++i) {
         float t = s->events[i].time;
         if ((t > from || (includeFrom && t == from)) && t <= to) {
-            const std::string& fn = s->events[i].function;
+            const AnimationEvent& event = s->events[i];
             auto& comps = gameObject->components();
             for (size_t c = 0; c < comps.size(); ++c)
                 if (comps[c]->handlesAnimationEvents() && comps[c]->isActiveAndEnabled())
-                    comps[c]->OnAnimationEvent(fn);
+                    comps[c]->OnAnimationEvent(event);
             if (current_ != s || !isActiveAndEnabled()) return;
             if (time_ == 0 && fresh_) return;  // the event restarted this clip
         }

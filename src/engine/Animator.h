@@ -1,12 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 
+using AnimationEventId = uint32_t;
+
 struct AnimationEvent {
     float time;            // seconds into the clip
-    std::string function;  // delivered to OnAnimationEvent of the components on this object
+    std::string function;  // its name; delivered to OnAnimationEvent of the components on this object
+    AnimationEventId id = 0;  // Animator::EventId(function), filled in by AddState
 };
 
 struct AnimationState {
@@ -28,6 +32,9 @@ public:
     float speed = 1;
 
     AnimationState& AddState(AnimationState s);
+    // The same number for the same event name, for the whole process (never 0): handlers
+    // compare numbers instead of texts on every event.
+    static AnimationEventId EventId(const std::string& name);
     bool HasState(const std::string& name) const;
     const AnimationState* FindState(const std::string& name) const;
     void Play(const std::string& state);

@@ -8,6 +8,7 @@
 
 class GameObject;
 class Transform;
+struct AnimationEvent;
 
 // Base of every behaviour. The engine calls the virtual hooks; a component never calls its
 // own hooks. Awake runs once, when its object first becomes active in the hierarchy (objects
@@ -39,8 +40,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    // Raised by an Animator on the same object when its clip crosses an event time.
-    virtual void OnAnimationEvent(const std::string& /*function*/) {}
+    // Raised by an Animator on the same object when its clip crosses an event time. Handlers
+    // compare the event's interned `id` (Animator::EventId) rather than its name.
+    virtual void OnAnimationEvent(const AnimationEvent& /*event*/) {}
 
     // Routines run until they finish, are stopped, or this component's object is deactivated
     // or destroyed (pooled units rely on that).
@@ -85,7 +87,7 @@ private:
 
 template <class T>
 constexpr bool Component::HandlesAnimationEvents() {
-    using Base = void (Component::*)(const std::string&);
+    using Base = void (Component::*)(const AnimationEvent&);
     if constexpr (!requires { &T::OnAnimationEvent; })
         return true;  // not visible from here (protected or private): count it as overridden
     else
