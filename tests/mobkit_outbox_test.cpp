@@ -121,6 +121,7 @@ TEST_F(OutboxTest, A500AndAClosedPortLoseNothingAndA2xxTakesEachEventOnce) {
     // Later events go in a batch of their own; nothing taken is sent again.
     Send(2, "late");
     ASSERT_TRUE(RunUntil([&] { return c.Taken() == 5; }));
+    EXPECT_TRUE(RunUntil([&] { return EventPipeline::Outbox().Size() == 0; }));
     Frames(30);
     EXPECT_EQ(c.Taken(), 5u);
     EXPECT_EQ(c.requests.load(), 4);
