@@ -16,11 +16,6 @@
 #include "progress/GlobalConfig.h"
 
 namespace {
-constexpr Color kSky = Color::Hex(0x1d2d5c);
-constexpr Color kGlow = Color::Hex(0x3b5bb0);
-constexpr Color kTag = Color::Hex(0xffd23f);
-constexpr Color kBar = Color::Hex(0x52d26a);
-constexpr Color kBarBack = Color::Hex(0x0d1430);
 constexpr float kBannerPicture = 110;
 
 // The promotion turns through the game's kinds and levels, one per showing.
@@ -70,19 +65,21 @@ GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
     Transform* t = &root->transform;
     const Promo promo = NextPromo();
 
-    UiKit::Paint(UiKit::Stretch("sky", t), Sprite::Solid("ad_sky", kSky));
-    UiKit::Paint(UiKit::At("glow", t, {0, 120}, {980, 980}),
-                 UiKit::Picture("ad_glow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Mix(kSky, kGlow, 0.5f)),
-                                            SpriteShape::Disc({0.12f, 0.12f, 0.76f, 0.76f}, kGlow)}));
+    UiKit::Paint(UiKit::Stretch("sky", t), Sprite::Solid("ad_sky", Palette::Ad::kSky));
+    UiKit::Paint(
+        UiKit::At("glow", t, {0, 120}, {980, 980}),
+        UiKit::Picture("ad_glow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Mix(Palette::Ad::kSky,
+                                                                                Palette::Ad::kGlow, 0.5f)),
+                                   SpriteShape::Disc({0.12f, 0.12f, 0.76f, 0.76f}, Palette::Ad::kGlow)}));
     UiKit::Paint(UiKit::At("unit", t, {0, 140}, {620, 760}), PromoPicture(promo));
-    Words(t, "title", {0, -230}, {900, 150}, "RUMBLOX!", 130, kTag, {0.5f, 1});
+    Words(t, "title", {0, -230}, {900, 150}, "RUMBLOX!", 130, Palette::kCoin, {0.5f, 1});
     Words(t, "line", {0, -380}, {960, 90}, promo.line, 56, UiKit::kWhite, {0.5f, 1});
     Words(t, "cta", {0, 330}, {900, 80}, "Merge units. Send them to battle.", 46, UiKit::kWhite, {0.5f, 0});
 
     // The network's furniture: the "Ad" tag, the countdown, the close button.
     GameObject* tag = UiKit::At("adTag", t, {34, -34}, {110, 64}, {0, 1});
     tag->GetComponent<RectTransform>()->pivot = {0, 1};
-    UiKit::Paint(tag, Flat("ad_tag", kTag));
+    UiKit::Paint(tag, Flat("ad_tag", Palette::kCoin));
     UiKit::Words(UiKit::Stretch("text", &tag->transform), "Ad", 40, UiKit::kInk)->outlineWidth = 0;
 
     screen->textCountdown = Words(t, "countdown", {0, -50}, {420, 80}, "", 46, UiKit::kWhite, {0.5f, 1});
@@ -91,16 +88,17 @@ GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
 
     if (rewarded) {
         GameObject* back = UiKit::At("progress", t, {0, 200}, {900, 34}, {0.5f, 0});
-        UiKit::Paint(back, Flat("ad_bar_back", kBarBack));
+        UiKit::Paint(back, Flat("ad_bar_back", Palette::Ad::kBarBack));
         GameObject* fill = UiKit::Stretch("fill", &back->transform, 5);
-        screen->progressFill = UiKit::Paint(fill, Flat("ad_bar", kBar));
+        screen->progressFill = UiKit::Paint(fill, Flat("ad_bar", Palette::kAlly));
         screen->progressFill->fillMethod = Image::FillMethod::Horizontal;
         screen->progressFill->fillAmount = 0;
         screen->closeWarning = Words(t, "warning", {0, 250}, {900, 60}, "Close now and the reward is lost",
-                                     40, Palette::Mix(UiKit::kWhite, kSky, 0.25f), {0.5f, 0})
+                                     40, Palette::Mix(UiKit::kWhite, Palette::Ad::kSky, 0.25f), {0.5f, 0})
                                    ->gameObject;
         screen->rewardEarned =
-            Words(t, "earned", {0, 250}, {900, 80}, "REWARD EARNED!", 64, kBar, {0.5f, 0})->gameObject;
+            Words(t, "earned", {0, 250}, {900, 80}, "REWARD EARNED!", 64, Palette::kAlly, {0.5f, 0})
+                ->gameObject;
         screen->rewardEarned->SetActive(false);
     }
     return root;
@@ -109,7 +107,7 @@ GameObject* AdCreatives::BuildFullScreen(Transform* parent, bool rewarded) {
 GameObject* AdCreatives::BuildBanner(Transform* parent) {
     GameObject* root = UiKit::Stretch("creative", parent);
     Transform* t = &root->transform;
-    UiKit::Paint(UiKit::Stretch("plate", t), Flat("banner_plate", kSky));
+    UiKit::Paint(UiKit::Stretch("plate", t), Flat("banner_plate", Palette::Ad::kSky));
     // A unit picture at the left, as tall as the strip; the words take the rest.
     GameObject* unit = GameObject::Create("unit", t);
     auto* rt = unit->AddComponent<RectTransform>();
@@ -120,7 +118,7 @@ GameObject* AdCreatives::BuildBanner(Transform* parent) {
     UiKit::Paint(unit, ContentSprites::Card(CharacterType::DINOSAUR, 6, false))->preserveAspect = true;
     GameObject* words = UiKit::Stretch("words", t);
     words->GetComponent<RectTransform>()->Stretch(kBannerPicture + 16, 2, 8, 2);
-    Text* text = UiKit::Words(words, "RUMBLOX!  Merge dinos, win battles", 40, kTag);
+    Text* text = UiKit::Words(words, "RUMBLOX!  Merge dinos, win battles", 40, Palette::kCoin);
     text->alignment = Text::Align::MiddleCenter;
     return root;
 }
@@ -143,12 +141,12 @@ GameObject* AdCreatives::BuildAdTesting(Transform* parent) {
     float y = 250;
     for (const auto& b : buttons) {
         GameObject* go = UiKit::At(std::string("btn") + b.label, panel, {0, y}, kSize);
-        Image* face = UiKit::Paint(go, HudSprites::ButtonFace(kGlow, kSize));
+        Image* face = UiKit::Paint(go, HudSprites::ButtonFace(Palette::Ad::kGlow, kSize));
         UiKit::Press(go, face, [screen, click = b.click] { (screen->*click)(); });
         UiKit::Words(UiKit::Stretch("text", &go->transform, 16), b.label, 52);
         y -= 160;
     }
-    screen->textStatus = Words(panel, "textStatus", {0, y - 10}, {700, 90}, "", 50, kTag);
+    screen->textStatus = Words(panel, "textStatus", {0, y - 10}, {700, 90}, "", 50, Palette::kCoin);
     return root;
 }
 

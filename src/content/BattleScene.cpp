@@ -11,6 +11,7 @@
 #include "content/EffectTemplates.h"
 #include "content/FoundationScene.h"
 #include "content/HudBuilder.h"
+#include "content/Palette.h"
 #include "content/PopupBuilders.h"
 #include "content/ResultScreenBuilder.h"
 #include "content/SceneTunables.h"
@@ -197,7 +198,7 @@ void BattleScene::Build() {
     // lifted unit's shadow.
     board.highlight->gameObject->SetActive(true);
     if (auto* r = board.highlight->gameObject->GetComponent<MeshRenderer>()) {
-        r->material = Material::Make("pointSelect", Color::Hex(0xfff27a, 0.8f));
+        r->material = Material::Make("pointSelect", Palette::World::kSlotSelect);
         r->material->unlit = true;
     }
     board.highlight->SetPosition({1000, 1000, 1000});

@@ -9,8 +9,6 @@
 namespace {
 constexpr int kMultipliers[BonusDial::kSegments] = {2, 3, 2, 4, 2, 3, 2, 5};
 constexpr int kFanSteps = 8;  // triangles per wedge: the rim hides what is left of the polygon
-constexpr Color kRim = Color::Hex(0xffc21f);
-constexpr Color kRimDark = Color::Hex(0xd98a0b);
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // A point at `radius` (fraction of the side) and `clockwise` degrees from the top.
@@ -34,13 +32,13 @@ std::vector<XBonus> BonusDial::Segments() {
 Color BonusDial::SegmentColor(int multiplier) {
     switch (multiplier) {
         case 2:
-            return Color::Hex(0x3e9cf2);
+            return Palette::kBlueFace;
         case 3:
-            return Color::Hex(0x4cc94a);
+            return Palette::kGreenFace;
         case 4:
-            return Color::Hex(0xff8a1c);
+            return Palette::kOrangeFace;
         default:
-            return Color::Hex(0xe8453c);
+            return Palette::kRedFace;
     }
 }
 
@@ -50,8 +48,8 @@ std::shared_ptr<Sprite> BonusDial::Wheel() {
         sprite->name = "bonus_wheel";
         auto& out = sprite->shapes;
         out.push_back(SpriteShape::Disc({0, 0, 1, 1}, UiKit::kInk));
-        out.push_back(SpriteShape::Disc({0.02f, 0.02f, 0.96f, 0.96f}, kRimDark));
-        out.push_back(SpriteShape::Disc({0.03f, 0.035f, 0.94f, 0.94f}, kRim));
+        out.push_back(SpriteShape::Disc({0.02f, 0.02f, 0.96f, 0.96f}, Palette::kGoldEdge));
+        out.push_back(SpriteShape::Disc({0.03f, 0.035f, 0.94f, 0.94f}, Palette::kGold));
         out.push_back(SpriteShape::Disc({0.075f, 0.075f, 0.85f, 0.85f}, UiKit::kInk));
         constexpr float kWedge = 0.415f;
         for (int i = 0; i < kSegments; ++i) {
@@ -78,7 +76,7 @@ std::shared_ptr<Sprite> BonusDial::Wheel() {
             const Vec2 stud = Polar(0.455f, edge);
             out.push_back(SpriteShape::Disc({stud.x - 0.022f, stud.y - 0.022f, 0.044f, 0.044f}, UiKit::kInk));
             out.push_back(
-                SpriteShape::Disc({stud.x - 0.015f, stud.y - 0.015f, 0.03f, 0.03f}, Color::Hex(0xfff4b8)));
+                SpriteShape::Disc({stud.x - 0.015f, stud.y - 0.015f, 0.03f, 0.03f}, Palette::kGoldShine));
         }
         return sprite;
     }();
@@ -90,12 +88,12 @@ std::shared_ptr<Sprite> BonusDial::Arrow() {
         "bonus_arrow",
         {
             SpriteShape::Tri({0.5f, 0.93f}, {0.435f, 0.52f}, {0.565f, 0.52f}, UiKit::kInk),
-            SpriteShape::Tri({0.5f, 0.9f}, {0.45f, 0.53f}, {0.55f, 0.53f}, Color::Hex(0xffffff)),
-            SpriteShape::Tri({0.5f, 0.9f}, {0.5f, 0.53f}, {0.55f, 0.53f}, Color::Hex(0xdfe6f2)),
+            SpriteShape::Tri({0.5f, 0.9f}, {0.45f, 0.53f}, {0.55f, 0.53f}, Palette::Result::kArrow),
+            SpriteShape::Tri({0.5f, 0.9f}, {0.5f, 0.53f}, {0.55f, 0.53f}, Palette::Result::kArrowShade),
             SpriteShape::Disc({0.405f, 0.405f, 0.19f, 0.19f}, UiKit::kInk),
-            SpriteShape::Disc({0.42f, 0.42f, 0.16f, 0.16f}, Color::Hex(0xd98a0b)),
-            SpriteShape::Disc({0.425f, 0.435f, 0.15f, 0.145f}, Color::Hex(0xffc21f)),
-            SpriteShape::Disc({0.45f, 0.51f, 0.05f, 0.04f}, Color::Hex(0xfff4b8)),
+            SpriteShape::Disc({0.42f, 0.42f, 0.16f, 0.16f}, Palette::kGoldEdge),
+            SpriteShape::Disc({0.425f, 0.435f, 0.15f, 0.145f}, Palette::kGold),
+            SpriteShape::Disc({0.45f, 0.51f, 0.05f, 0.04f}, Palette::kGoldShine),
         });
     return s;
 }

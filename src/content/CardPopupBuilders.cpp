@@ -18,15 +18,6 @@
 #include "screens/NewCardUI.h"
 
 namespace {
-constexpr Color kTabIdle = Color::Hex(0x27325a);
-constexpr Color kTabDinoFace = Color::Hex(0x5bc94a);
-constexpr Color kTabCharFace = Color::Hex(0x3e9cf2);
-constexpr Color kCellFace = Color::Hex(0x31427a);
-constexpr Color kCellLocked = Color::Hex(0x222a48);
-constexpr Color kHpFace = Color::Hex(0x3fae4a);
-constexpr Color kAtkFace = Color::Hex(0xe0533c);
-constexpr Color kGreat = Color::Hex(0xff8a1c);
-constexpr Color kRays = Color::Hex(0xffe27a, 0.35f);
 
 constexpr Vec2 kPanel{1000, 1580};
 constexpr Vec2 kTab{440, 124};
@@ -63,7 +54,7 @@ Text* StatPill(Transform* parent, const char* label, Color face, Vec2 pos, Vec2 
 GameObject* Tab(const std::string& name, Transform* panel, Vec2 pos, Color face, const std::string& label,
                 GameObject** tag, std::function<void()> onClick) {
     GameObject* tab = UiKit::At(name, panel, pos, kTab, {0.5f, 1});
-    Image* idle = UiKit::Paint(tab, HudSprites::ButtonFace(kTabIdle, kTab));
+    Image* idle = UiKit::Paint(tab, HudSprites::ButtonFace(Palette::kTabIdle, kTab));
     UiKit::Press(tab, idle, std::move(onClick));
     *tag = UiKit::Stretch("tag", &tab->transform);
     UiKit::Paint(*tag, HudSprites::ButtonFace(face, kTab));
@@ -79,7 +70,7 @@ GameObject* Page(const std::string& name, const std::string& listName, Transform
     GameObject* page = UiKit::Stretch(name, panel);
     GameObject* view = UiKit::At(listName, &page->transform, {0, -135}, {kPanel.x - 70, 1230});
     // Transparent, so a drag that starts between two cells still takes the list.
-    UiKit::Paint(view, Sprite::Solid("list_hit", UiKit::kWhite), Color{1, 1, 1, 0}, true);
+    UiKit::Paint(view, Sprite::Solid("list_hit", UiKit::kWhite), Palette::kClear, true);
     GameObject* content = GameObject::Create("content", &view->transform);
     auto* rt = content->AddComponent<RectTransform>();
     rt->SetAnchors({0, 1}, {1, 1});
@@ -110,9 +101,10 @@ CardItem* CardPopupBuilders::BuildCardItem(Transform* parent) {
     cell->AddComponent<RectTransform>()->sizeDelta = kCellSize;
     auto* item = cell->AddComponent<CardItem>();
     // The cell's face takes presses, so a drag that starts on a card scrolls the list.
-    UiKit::Paint(cell, UiKit::Picture("card_cell", {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.1f),
-                                                    SpriteShape::Round({0.025f, 0.02f, 0.95f, 0.96f},
-                                                                       kCellFace, 0.09f)}),
+    UiKit::Paint(cell,
+                 UiKit::Picture("card_cell", {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.1f),
+                                              SpriteShape::Round({0.025f, 0.02f, 0.95f, 0.96f},
+                                                                 Palette::Cards::kCell, 0.09f)}),
                  UiKit::kWhite, true);
     item->itemName = UiKit::Words(UiKit::At("itemName", &cell->transform, {0, -38}, {kCellSize.x - 24, 56}, {0.5f, 1}),
                                   "", 38);
@@ -122,18 +114,21 @@ CardItem* CardPopupBuilders::BuildCardItem(Transform* parent) {
         UiKit::At("iconActive", &item->activeState->transform, {0, -200}, kPicture, {0.5f, 1}), nullptr);
     item->iconActive->preserveAspect = true;
     const Vec2 pill{kCellSize.x - 36, 50};
-    item->textHp = StatPill(&item->activeState->transform, "HP", kHpFace, {0, -(kCellSize.y * 0.5f - 88)}, pill, 36);
-    item->textAtk =
-        StatPill(&item->activeState->transform, "ATK", kAtkFace, {0, -(kCellSize.y * 0.5f - 32)}, pill, 36);
+    item->textHp = StatPill(&item->activeState->transform, "HP", Palette::Cards::kHpFace,
+                            {0, -(kCellSize.y * 0.5f - 88)}, pill, 36);
+    item->textAtk = StatPill(&item->activeState->transform, "ATK", Palette::Cards::kAtkFace,
+                             {0, -(kCellSize.y * 0.5f - 32)}, pill, 36);
 
     item->lockState = UiKit::Stretch("lockState", &cell->transform);
     UiKit::Paint(UiKit::Stretch("dim", &item->lockState->transform, 8),
-                 UiKit::Picture("card_cell_locked", {SpriteShape::Round({0, 0, 1, 1}, kCellLocked, 0.08f)}));
+                 UiKit::Picture("card_cell_locked",
+                                {SpriteShape::Round({0, 0, 1, 1}, Palette::Cards::kCellLocked, 0.08f)}));
     item->iconLock = UiKit::Paint(
         UiKit::At("iconLock", &item->lockState->transform, {0, -200}, kPicture, {0.5f, 1}), nullptr);
     item->iconLock->preserveAspect = true;
-    UiKit::Words(UiKit::At("locked", &item->lockState->transform, {0, -(kCellSize.y * 0.5f - 60)}, {kCellSize.x - 30, 60}),
-                 "LOCKED", 40, Color::Hex(0xaab6d6));
+    UiKit::Words(UiKit::At("locked", &item->lockState->transform, {0, -(kCellSize.y * 0.5f - 60)},
+                           {kCellSize.x - 30, 60}),
+                 "LOCKED", 40, Palette::kTextMuted);
     // The name sits over both groups.
     item->itemName->transform()->SetAsLastSibling();
     return item;
@@ -144,9 +139,9 @@ GameObject* CardPopupBuilders::BuildCardUI(Transform* parent) {
     auto* popup = root->AddComponent<CardUI>();
     Transform* panel = UiKit::Popup(&root->transform, "CARDS", kPanel, [popup] { popup->OnClickClose(); });
     const float tabY = -170;
-    Tab(kTabDino, panel, {-kTab.x * 0.5f - 12, tabY}, kTabDinoFace, "DINOSAURS", &popup->tagDino,
+    Tab(kTabDino, panel, {-kTab.x * 0.5f - 12, tabY}, Palette::kDinoFace, "DINOSAURS", &popup->tagDino,
         [popup] { popup->OnClickDinoTag(); });
-    Tab(kTabChar, panel, {kTab.x * 0.5f + 12, tabY}, kTabCharFace, "WARRIORS", &popup->tagChar,
+    Tab(kTabChar, panel, {kTab.x * 0.5f + 12, tabY}, Palette::kBlueFace, "WARRIORS", &popup->tagChar,
         [popup] { popup->OnClickCharTag(); });
     popup->dinoCards = Page("dinoCards", kDinoList, panel, &popup->dinoContainer, &popup->dinoScroll);
     popup->charCards = Page("charCards", kCharList, panel, &popup->charContainer, nullptr);
@@ -162,26 +157,28 @@ GameObject* CardPopupBuilders::BuildNewCardUI(Transform* parent) {
 
     const Vec2 card{720, 960};
     GameObject* rays = UiKit::At("rays", &root->transform, {0, 120}, {1000, 1000});
-    UiKit::Paint(rays, UiKit::Picture("new_card_rays", {SpriteShape::StarIn({0, 0, 1, 1}, kRays, 12, 0.3f)}));
+    UiKit::Paint(rays, UiKit::Picture("new_card_rays",
+                                      {SpriteShape::StarIn({0, 0, 1, 1}, Palette::Cards::kRays, 12, 0.3f)}));
     GameObject* panel = UiKit::At("card", &root->transform, {0, 40}, card);
-    UiKit::Paint(panel,
-                 UiKit::Picture("new_card_panel",
-                                {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.08f),
-                                 SpriteShape::Round({0.015f, 0.012f, 0.97f, 0.976f}, Color::Hex(0xffc21f), 0.07f),
-                                 SpriteShape::Round({0.04f, 0.03f, 0.92f, 0.94f}, kCellFace, 0.06f)}),
-                 UiKit::kWhite, true);
+    UiKit::Paint(
+        panel,
+        UiKit::Picture("new_card_panel",
+                       {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.08f),
+                        SpriteShape::Round({0.015f, 0.012f, 0.97f, 0.976f}, Palette::kGold, 0.07f),
+                        SpriteShape::Round({0.04f, 0.03f, 0.92f, 0.94f}, Palette::Cards::kCell, 0.06f)}),
+        UiKit::kWhite, true);
     GameObject* ribbon = UiKit::At("title", &panel->transform, {0, 80}, {860, 190}, {0.5f, 1});
-    UiKit::Paint(ribbon, UiKit::Ribbon(Color::Hex(0xe8453c)));
+    UiKit::Paint(ribbon, UiKit::Ribbon(Palette::kRedFace));
     popup->title = UiKit::Words(UiKit::At("text", &ribbon->transform, {0, 20}, {640, 110}), "NEW DINOSAUR", 74);
     popup->iconActive = UiKit::Paint(UiKit::At("iconActive", &panel->transform, {0, 60}, {560, 560}), nullptr);
     popup->iconActive->preserveAspect = true;
     popup->cardName = UiKit::Words(UiKit::At("cardName", &panel->transform, {0, -275}, {660, 90}), "", 72);
-    popup->textHp = StatPill(&panel->transform, "HP", kHpFace, {-165, -380}, {300, 80}, 54);
-    popup->textAtk = StatPill(&panel->transform, "ATK", kAtkFace, {165, -380}, {300, 80}, 54);
+    popup->textHp = StatPill(&panel->transform, "HP", Palette::Cards::kHpFace, {-165, -380}, {300, 80}, 54);
+    popup->textAtk = StatPill(&panel->transform, "ATK", Palette::Cards::kAtkFace, {165, -380}, {300, 80}, 54);
 
     constexpr Vec2 kButton{420, 150};
     GameObject* close = UiKit::At(kClose, &root->transform, {0, -560}, kButton);
-    Image* face = UiKit::Paint(close, HudSprites::ButtonFace(kGreat, kButton));
+    Image* face = UiKit::Paint(close, HudSprites::ButtonFace(Palette::kOrangeFace, kButton));
     UiKit::Press(close, face, [popup] { popup->OnClickClose(); });
     GameObject* label = GameObject::Create("text", &close->transform);
     label->AddComponent<RectTransform>()->Stretch(20, 28, 20, 14);

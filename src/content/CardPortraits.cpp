@@ -16,9 +16,6 @@
 
 namespace {
 constexpr float kFieldOfView = 30;
-constexpr Color kSilhouette = Color::Hex(0x151822);
-constexpr Color kLockGold = Color::Hex(0xffc21f);
-constexpr Color kLockDark = Color::Hex(0xc98a0b);
 // The picture inside the card's frame (the flat drawing's frame and back are drawn under it).
 constexpr Rect kArea{0.05f, 0.05f, 0.9f, 0.9f};
 constexpr size_t kFrameShapes = 2;
@@ -83,10 +80,11 @@ std::vector<SpriteShape> Lock() {
     auto at = [](float x, float y, float w, float h) { return Rect{0.6f + x * 0.34f, 0.08f + y * 0.34f, w * 0.34f, h * 0.34f}; };
     return {
         SpriteShape::Of(SpriteShape::Kind::Ring, at(0.15f, 0.4f, 0.7f, 0.6f), UiKit::kInk, 0.3f),
-        SpriteShape::Of(SpriteShape::Kind::Ring, at(0.2f, 0.45f, 0.6f, 0.5f), kLockDark, 0.22f),
+        SpriteShape::Of(SpriteShape::Kind::Ring, at(0.2f, 0.45f, 0.6f, 0.5f), Palette::Cards::kLockDark,
+                        0.22f),
         SpriteShape::Round(at(0, 0, 1, 0.62f), UiKit::kInk, 0.2f),
-        SpriteShape::Round(at(0.06f, 0.05f, 0.88f, 0.52f), kLockGold, 0.18f),
-        SpriteShape::Round(at(0.06f, 0.05f, 0.88f, 0.16f), kLockDark, 0.3f),
+        SpriteShape::Round(at(0.06f, 0.05f, 0.88f, 0.52f), Palette::kGold, 0.18f),
+        SpriteShape::Round(at(0.06f, 0.05f, 0.88f, 0.16f), Palette::Cards::kLockDark, 0.3f),
         SpriteShape::Disc(at(0.41f, 0.26f, 0.18f, 0.18f), UiKit::kInk),
         SpriteShape::Round(at(0.46f, 0.14f, 0.08f, 0.18f), UiKit::kInk, 0.4f),
     };
@@ -116,7 +114,7 @@ std::shared_ptr<const SpritePortrait> CardPortraits::Figure(CharacterType kind, 
     if (!slot) {
         slot = Snapshot(kind, Clamp(lv, 1, Palette::kLevels));
         slot->silhouette = silhouette;
-        slot->silhouetteColor = kSilhouette;
+        slot->silhouetteColor = Palette::kSilhouette;
     }
     return slot;
 }

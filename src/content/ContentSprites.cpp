@@ -21,7 +21,7 @@ std::shared_ptr<Sprite> Bar(const char* name, Color fill) {
     s->shapes.push_back(Shape(SpriteShape::Kind::RoundRect, {0, 0, 1, 1}, fill, 0.5f));
     // A lighter top half reads as a glossy bar at the small sizes it is drawn at.
     s->shapes.push_back(Shape(SpriteShape::Kind::RoundRect, {0.02f, 0.5f, 0.96f, 0.42f},
-                              Palette::Mix(fill, Color{1, 1, 1}, 0.35f), 0.5f));
+                              Palette::Mix(fill, Palette::kWhite, 0.35f), 0.5f));
     return s;
 }
 
@@ -35,9 +35,9 @@ void DrawDino(Sprite& s, Color body, Color dark, Color light) {
     s.shapes.push_back(Shape(K::Circle, {0.36f, 0.3f, 0.3f, 0.16f}, light));  // belly
     s.shapes.push_back(Shape(K::Rect, {0.36f, 0.18f, 0.07f, 0.16f}, body));   // legs
     s.shapes.push_back(Shape(K::Rect, {0.58f, 0.18f, 0.07f, 0.16f}, body));
-    s.shapes.push_back(Shape(K::Circle, {0.62f, 0.44f, 0.24f, 0.2f}, body));             // head
-    s.shapes.push_back(Shape(K::RoundRect, {0.72f, 0.42f, 0.16f, 0.09f}, body, 0.4f));   // snout
-    s.shapes.push_back(Shape(K::Circle, {0.72f, 0.54f, 0.06f, 0.06f}, Color{1, 1, 1}));  // eye
+    s.shapes.push_back(Shape(K::Circle, {0.62f, 0.44f, 0.24f, 0.2f}, body));              // head
+    s.shapes.push_back(Shape(K::RoundRect, {0.72f, 0.42f, 0.16f, 0.09f}, body, 0.4f));    // snout
+    s.shapes.push_back(Shape(K::Circle, {0.72f, 0.54f, 0.06f, 0.06f}, Palette::kWhite));  // eye
     s.shapes.push_back(Shape(K::Circle, {0.745f, 0.555f, 0.03f, 0.03f}, Palette::kPupil));
 }
 
@@ -47,10 +47,10 @@ void DrawWarrior(Sprite& s, Color body, Color dark, Color light) {
     s.shapes.push_back(Shape(K::Rect, {0.52f, 0.14f, 0.07f, 0.2f}, Palette::kLeather));
     s.shapes.push_back(Shape(K::RoundRect, {0.37f, 0.33f, 0.26f, 0.24f}, body, 0.2f));  // torso
     s.shapes.push_back(Shape(K::Rect, {0.45f, 0.4f, 0.1f, 0.1f}, light));
-    s.shapes.push_back(Shape(K::Circle, {0.42f, 0.57f, 0.16f, 0.16f}, Palette::kSkin));     // face
-    s.shapes.push_back(Shape(K::Circle, {0.41f, 0.64f, 0.18f, 0.12f}, body));               // helmet
-    s.shapes.push_back(Shape(K::Rect, {0.47f, 0.74f, 0.06f, 0.06f}, dark));                 // crest
-    s.shapes.push_back(Shape(K::Rect, {0.5f, 0.42f, 0.36f, 0.06f}, Color::Hex(0x3c4250)));  // rifle
+    s.shapes.push_back(Shape(K::Circle, {0.42f, 0.57f, 0.16f, 0.16f}, Palette::kSkin));   // face
+    s.shapes.push_back(Shape(K::Circle, {0.41f, 0.64f, 0.18f, 0.12f}, body));             // helmet
+    s.shapes.push_back(Shape(K::Rect, {0.47f, 0.74f, 0.06f, 0.06f}, dark));               // crest
+    s.shapes.push_back(Shape(K::Rect, {0.5f, 0.42f, 0.36f, 0.06f}, Palette::kGunMetal));  // rifle
     s.shapes.push_back(Shape(K::Rect, {0.6f, 0.47f, 0.1f, 0.04f}, dark));
 }
 }  // namespace
@@ -69,8 +69,7 @@ std::shared_ptr<Sprite> ContentSprites::HpBack() {
     static auto s = [] {
         auto b = std::make_shared<Sprite>();
         b->name = "hp_back";
-        b->shapes.push_back(
-            Shape(SpriteShape::Kind::RoundRect, {0, 0, 1, 1}, Color::Hex(0x1d2233, 0.85f), 0.5f));
+        b->shapes.push_back(Shape(SpriteShape::Kind::RoundRect, {0, 0, 1, 1}, Palette::kHpBack, 0.5f));
         return b;
     }();
     return s;
@@ -82,7 +81,7 @@ std::shared_ptr<Sprite> ContentSprites::Badge(int lv) {
     if (!slot) {
         slot = std::make_shared<Sprite>();
         slot->name = "badge_" + std::to_string(lv);
-        slot->shapes.push_back(Shape(SpriteShape::Kind::Circle, {0, 0, 1, 1}, Color::Hex(0x1d2233)));
+        slot->shapes.push_back(Shape(SpriteShape::Kind::Circle, {0, 0, 1, 1}, Palette::kUnitInk));
         slot->shapes.push_back(
             Shape(SpriteShape::Kind::Circle, {0.12f, 0.12f, 0.76f, 0.76f}, Palette::Level(lv)));
     }
@@ -98,13 +97,13 @@ std::shared_ptr<Sprite> ContentSprites::Card(CharacterType kind, int lv, bool lo
     slot = std::make_shared<Sprite>();
     slot->name = std::string(kind == CharacterType::DINOSAUR ? "card_dino_" : "card_char_") +
                  std::to_string(li + 1) + (locked ? "_locked" : "");
-    const Color frame = locked ? Color::Hex(0x4a4f63) : Palette::LevelDark(li + 1);
+    const Color frame = locked ? Palette::Cards::kLockedFrame : Palette::LevelDark(li + 1);
     const Color back =
-        locked ? Color::Hex(0x2b2f3e) : Palette::Mix(Palette::Level(li + 1), Color{1, 1, 1}, 0.7f);
+        locked ? Palette::Cards::kLockedBack : Palette::Mix(Palette::Level(li + 1), Palette::kWhite, 0.7f);
     slot->shapes.push_back(Shape(SpriteShape::Kind::RoundRect, {0, 0, 1, 1}, frame, 0.12f));
     slot->shapes.push_back(Shape(SpriteShape::Kind::RoundRect, {0.05f, 0.05f, 0.9f, 0.9f}, back, 0.1f));
     // A locked card shows the figure as a dark shadow.
-    const Color body = locked ? Color::Hex(0x151822) : Palette::Level(li + 1);
+    const Color body = locked ? Palette::kSilhouette : Palette::Level(li + 1);
     const Color dark = locked ? body : Palette::LevelDark(li + 1);
     const Color light = locked ? body : Palette::LevelLight(li + 1);
     if (kind == CharacterType::DINOSAUR)

@@ -5,6 +5,7 @@
 
 #include "battle/BattleManager.h"
 #include "content/AdCreatives.h"
+#include "content/Palette.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
@@ -14,8 +15,6 @@
 
 namespace {
 // Striped hazard colours say "tooling" at a glance; nobody mistakes them for the shop.
-constexpr Color kDevBack = Color::Hex(0x24262e, 0.92f);
-constexpr Color kDevStripe = Color::Hex(0xffc928);
 
 Button* DevButton(Transform* parent, const std::string& label, Vec2 at, std::function<void()> onClick) {
     GameObject* go = GameObject::Create("dev_" + label, parent);
@@ -24,11 +23,11 @@ Button* DevButton(Transform* parent, const std::string& label, Vec2 at, std::fun
     rt->anchoredPosition = at;
     rt->sizeDelta = {300, 110};
     auto* image = go->AddComponent<Image>();
-    auto sprite = Sprite::Rounded("dev_button", kDevStripe, 0.2f);
+    auto sprite = Sprite::Rounded("dev_button", Palette::Dev::kStripe, 0.2f);
     SpriteShape inner;
     inner.kind = SpriteShape::Kind::RoundRect;
     inner.rect = {0.03f, 0.07f, 0.94f, 0.86f};
-    inner.color = kDevBack;
+    inner.color = Palette::Dev::kBack;
     inner.radius = 0.2f;
     sprite->shapes.push_back(inner);
     image->sprite = sprite;
@@ -41,7 +40,7 @@ Button* DevButton(Transform* parent, const std::string& label, Vec2 at, std::fun
     auto* text = t->AddComponent<Text>();
     text->text = label;
     text->fontSize = 40;
-    text->color = kDevStripe;
+    text->color = Palette::Dev::kStripe;
     return button;
 }
 
@@ -64,8 +63,8 @@ DevShortcuts* DevShortcuts::Build(Transform* canvas, Transform* prepareGroup) {
     auto* tagText = tag->AddComponent<Text>();
     tagText->text = "DEV SHORTCUTS";
     tagText->fontSize = 30;
-    tagText->color = kDevStripe;
-    tagText->outlineColor = Color::Hex(0x24262e);
+    tagText->color = Palette::Dev::kStripe;
+    tagText->outlineColor = Palette::Dev::kTagOutline;
     tagText->outlineWidth = 3;
 
     GameObject* prepare = Row("dev_prepare", prepareGroup);

@@ -51,7 +51,7 @@ Shapes MakeShapes(int lv) {
     for (float x : {-0.14f, -0.05f, 0.05f, 0.14f})
         s.head.Spike(0.026f, 0.08f, Palette::kTooth, Vec3{x, -0.06f, 0.44f} + up, Quat::Euler(180, 0, 0), 4);
     s.jaw.Box({0.32f, 0.08f, 0.34f}, jawCol, {0, -0.05f, 0.15f})
-        .Box({0.27f, 0.02f, 0.29f}, Color::Hex(0xc8384a), {0, -0.005f, 0.14f});
+        .Box({0.27f, 0.02f, 0.29f}, Palette::Unit::kTongue, {0, -0.005f, 0.14f});
     for (float x : {-0.11f, 0.0f, 0.11f})
         s.jaw.Spike(0.024f, 0.07f, Palette::kTooth, {x, 0.02f, 0.27f}, Quat{}, 4);
     // A long tail with a light underside and dark stripes on top: the first thing seen of a

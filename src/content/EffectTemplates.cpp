@@ -32,7 +32,7 @@ MeshRenderer* Glow(Transform* t, std::shared_ptr<Mesh> mesh, Color c, float alph
 // A flat ring on the ground (a short open-looking disc) that widens and fades.
 void Ring(Transform* parent, Vec3 at, Color c, float radius, float delay, float duration) {
     Transform* t = FigureKit::Pivot("ring", parent, at);
-    auto* r = Glow(t, SharedMesh::Cylinder(radius, 0.02f, 24, Color{1, 1, 1}), c, 0.8f);
+    auto* r = Glow(t, SharedMesh::Cylinder(radius, 0.02f, 24, Palette::kWhite), c, 0.8f);
     auto* p = t->gameObject->AddComponent<EffectPulse>();
     p->material = r->material;
     p->fromScale = {0.2f, 1, 0.2f};
@@ -71,12 +71,13 @@ GameObject* EffectTemplates::MakeBullet(int lv) {
     // A white-hot core inside a coloured glow, with a tapering streak behind (the bullet
     // faces its target, so the streak trails along its path).
     Transform* core = FigureKit::Pivot("core", &root->transform, {});
-    Glow(core, SharedMesh::Sphere(0.07f * k, 4, 8, Color{1, 1, 1}), Color{1, 1, 1});
+    Glow(core, SharedMesh::Sphere(0.07f * k, 4, 8, Palette::kWhite), Palette::kWhite);
     Transform* halo = FigureKit::Pivot("halo", &root->transform, {});
-    Glow(halo, SharedMesh::Sphere(0.12f * k, 4, 8, Color{1, 1, 1}), Palette::Mix(c, Color{1, 1, 1}, 0.2f), 0.7f);
+    Glow(halo, SharedMesh::Sphere(0.12f * k, 4, 8, Palette::kWhite), Palette::Mix(c, Palette::kWhite, 0.2f),
+         0.7f);
     Transform* trail =
         FigureKit::Pivot("trail", &root->transform, {0, 0, -0.26f * k}, FigureKit::AlongMinusZ());
-    Glow(trail, SharedMesh::Cone(0.1f * k, 0.6f * k, 8, Color{1, 1, 1}), c, 0.6f);
+    Glow(trail, SharedMesh::Cone(0.1f * k, 0.6f * k, 8, Palette::kWhite), c, 0.6f);
     return root;
 }
 
@@ -86,7 +87,7 @@ GameObject* EffectTemplates::MakeDropMoney() {
     auto* text = root->AddComponent<Text>();
     text->fontSize = 32;  // a burst of labels over a melee must not bury the units
     text->color = Palette::kCoin;
-    text->outlineColor = Color::Hex(0x5a3a00);
+    text->outlineColor = Palette::Effects::kCoinLabelOutline;
     text->outlineWidth = 4;
     root->AddComponent<DropMoney>()->money = text;
     auto* floating = root->AddComponent<FloatingCoinLabel>();
@@ -106,25 +107,27 @@ GameObject* EffectTemplates::MakeDropMoney() {
 
 GameObject* EffectTemplates::MakeMergeVfx() {
     GameObject* root = GameObject::Create(GameDefine::merge_vfx, nullptr, false);
-    Burst(root, {Palette::kCoin, Color{1, 1, 1}, Color::Hex(0xffa43a), Color::Hex(0xfff1a8)},
+    Burst(root,
+          {Palette::kCoin, Palette::kWhite, Palette::Effects::kMergeOrange, Palette::Effects::kMergePale},
           {70, 2.5f, 6, 1, 5, 0.6f, 1.2f, 0.09f, 0.2f})
         ->playOnEnable = true;
     // The effect is placed 0.7 above the unit: rings at its feet.
     Ring(&root->transform, {0, -0.68f, 0.5f}, Palette::kCoin, 1.1f, 0, 0.45f);
-    Ring(&root->transform, {0, -0.66f, 0.5f}, Color{1, 1, 1}, 0.8f, 0.1f, 0.4f);
+    Ring(&root->transform, {0, -0.66f, 0.5f}, Palette::kWhite, 0.8f, 0.1f, 0.4f);
     return root;
 }
 
 GameObject* EffectTemplates::MakeSummonVfx() {
     GameObject* root = GameObject::Create(GameDefine::summon_vfx, nullptr, false);
-    auto* ps = Burst(root, {Color::Hex(0x7fe3ff), Color{1, 1, 1}, Color::Hex(0xb59bff)},
+    auto* ps = Burst(root, {Palette::Effects::kSummonCyan, Palette::kWhite, Palette::Effects::kSummonViolet},
                      {34, 3, 6, 0.35f, 3, 0.5f, 1.0f, 0.08f, 0.16f});
     ps->playOnEnable = true;
     ps->emitBox = {0.8f, 0.1f, 0.8f};
-    Ring(&root->transform, {0, -0.68f, 0.5f}, Color::Hex(0x7fe3ff), 0.9f, 0, 0.5f);
+    Ring(&root->transform, {0, -0.68f, 0.5f}, Palette::Effects::kSummonCyan, 0.9f, 0, 0.5f);
     // A beam of light the unit appears in, thinning away.
     Transform* beam = FigureKit::Pivot("beam", &root->transform, {0, 0.4f, 0.5f});
-    auto* r = Glow(beam, SharedMesh::Cylinder(0.5f, 2.2f, 16, Color{1, 1, 1}), Color::Hex(0xbff2ff), 0.5f);
+    auto* r = Glow(beam, SharedMesh::Cylinder(0.5f, 2.2f, 16, Palette::kWhite), Palette::Effects::kSummonBeam,
+                   0.5f);
     auto* p = beam->gameObject->AddComponent<EffectPulse>();
     p->material = r->material;
     p->fromScale = {1, 1, 1};
@@ -138,8 +141,9 @@ ParticleSystem* EffectTemplates::MakeConfetti(Transform* parent, float width, fl
     GameObject* go = GameObject::Create("confettiEfx", parent);
     go->transform.localPosition = {0, 3.5f, 0};
     auto* ps = Burst(go,
-                     {Color::Hex(0xff4f6d), Color::Hex(0xffd23f), Color::Hex(0x3ec1ff), Color::Hex(0x6fe36a),
-                      Color::Hex(0xb07bff), Color::Hex(0xff9a3c), Color{1, 1, 1}},
+                     {Palette::Effects::kConfettiPink, Palette::kCoin, Palette::Effects::kConfettiBlue,
+                      Palette::Effects::kConfettiGreen, Palette::Effects::kConfettiViolet,
+                      Palette::Effects::kConfettiOrange, Palette::kWhite},
                      {170, 2, 6, 0.9f, 2.5f, 2.2f, 3.4f, 0.09f, 0.17f});
     ps->emitBox = {width, 0.5f, depth};
     return ps;

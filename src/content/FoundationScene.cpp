@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Palette.h"
 #include "content/SharedMesh.h"
 #include "content/SlotLayout.h"
 #include "engine/BoxCollider.h"
@@ -12,15 +13,6 @@
 #include "engine/MeshRenderer.h"
 
 namespace {
-constexpr Color kGround = Color::Hex(0x5da447);
-constexpr Color kFrame = Color::Hex(0x8a5a3c);
-constexpr Color kFrameTop = Color::Hex(0xa8744c);
-constexpr Color kMiddleLine = Color::Hex(0xfff4d6);
-constexpr Color kSky = Color::Hex(0x79c6ef);
-constexpr Color kAllyTileLight = Color::Hex(0xb4e58c);
-constexpr Color kAllyTileDark = Color::Hex(0x95d26f);
-constexpr Color kEnemyTileLight = Color::Hex(0xf4c2a6);
-constexpr Color kEnemyTileDark = Color::Hex(0xe7a688);
 
 GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
                   Transform* parent = nullptr) {
@@ -35,17 +27,20 @@ GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color col
 // Checkered tiles: each side keeps its own tint so the two halves read apart at a glance.
 Color TileColor(int slot, bool enemy) {
     bool light = (SlotLayout::Row(slot) + SlotLayout::Column(slot)) % 2 == 0;
-    if (enemy) return light ? kEnemyTileLight : kEnemyTileDark;
-    return light ? kAllyTileLight : kAllyTileDark;
+    if (enemy) return light ? Palette::World::kEnemyTileLight : Palette::World::kEnemyTileDark;
+    return light ? Palette::World::kAllyTileLight : Palette::World::kAllyTileDark;
 }
 
 void BuildTree(Vec3 at, float scale) {
     GameObject* tree = GameObject::Create("Tree");
     tree->transform.localPosition = at;
     tree->transform.localScale = Vec3::One() * scale;
-    Solid("Trunk", SharedMesh::Cylinder(0.18f, 0.9f, 8), Color::Hex(0x7a5236), {0, 0.45f, 0}, &tree->transform);
-    Solid("Leaves", SharedMesh::Cone(0.85f, 1.6f, 9), Color::Hex(0x3f9d4a), {0, 1.55f, 0}, &tree->transform);
-    Solid("LeavesTop", SharedMesh::Cone(0.6f, 1.1f, 9), Color::Hex(0x4fb257), {0, 2.2f, 0}, &tree->transform);
+    Solid("Trunk", SharedMesh::Cylinder(0.18f, 0.9f, 8), Palette::World::kTrunk, {0, 0.45f, 0},
+          &tree->transform);
+    Solid("Leaves", SharedMesh::Cone(0.85f, 1.6f, 9), Palette::World::kLeaves, {0, 1.55f, 0},
+          &tree->transform);
+    Solid("LeavesTop", SharedMesh::Cone(0.6f, 1.1f, 9), Palette::World::kLeavesTop, {0, 2.2f, 0},
+          &tree->transform);
 }
 
 Camera* BuildCamera() {
@@ -54,7 +49,7 @@ Camera* BuildCamera() {
     cam->fieldOfView = 50;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 200;
-    cam->backgroundColor = kSky;
+    cam->backgroundColor = Palette::World::kSky;
     // Behind the ally rows and high up, looking down across the whole board.
     o->transform.localPosition = {0, 15.5f, -15.5f};
     o->transform.LookAt({0, 0, -0.6f});
@@ -64,13 +59,16 @@ Camera* BuildCamera() {
 }  // namespace
 
 FoundationScene::Board FoundationScene::BuildBoard() {
-    Solid("Ground", SharedMesh::Quad(80, 80), kGround, {0, -0.42f, 0});
+    Solid("Ground", SharedMesh::Quad(80, 80), Palette::World::kGround, {0, -0.42f, 0});
 
     GameObject* board = GameObject::Create("Board");
     const float width = SlotLayout::BoardWidth(), depth = SlotLayout::BoardDepth();
-    Solid("Frame", SharedMesh::Box({width + 0.7f, 0.5f, depth + 0.7f}), kFrame, {0, -0.3f, 0}, &board->transform);
-    Solid("Surface", SharedMesh::Box({width, 0.12f, depth}), kFrameTop, {0, -0.06f, 0}, &board->transform);
-    Solid("MiddleLine", SharedMesh::Box({width, 0.03f, 0.12f}), kMiddleLine, {0, 0.01f, 0}, &board->transform);
+    Solid("Frame", SharedMesh::Box({width + 0.7f, 0.5f, depth + 0.7f}), Palette::World::kFrame, {0, -0.3f, 0},
+          &board->transform);
+    Solid("Surface", SharedMesh::Box({width, 0.12f, depth}), Palette::World::kFrameTop, {0, -0.06f, 0},
+          &board->transform);
+    Solid("MiddleLine", SharedMesh::Box({width, 0.03f, 0.12f}), Palette::World::kMiddleLine, {0, 0.01f, 0},
+          &board->transform);
 
     // The board input casts against this one box: the whole playing surface, both halves.
     GameObject* surface = GameObject::Create("BoardCollider", &board->transform);
@@ -92,7 +90,7 @@ FoundationScene::Board FoundationScene::BuildBoard() {
 
     GameObject* highlight =
         Solid("SlotHighlight", SharedMesh::Box({SlotLayout::kTileSize, 0.04f, SlotLayout::kTileSize}),
-              Color::Hex(0xfff27a, 0.65f), {0, 0.14f, 0}, &board->transform);
+              Palette::World::kBoardGlow, {0, 0.14f, 0}, &board->transform);
     highlight->GetComponent<MeshRenderer>()->castShadow = false;
     highlight->SetActive(false);
     return {board, grid, &highlight->transform};
@@ -103,7 +101,7 @@ Camera* FoundationScene::BuildEnvironment() {
     RenderSettings::lightDirection = Vec3{-0.4f, -1.0f, 0.55f}.Normalized();
     RenderSettings::lightColor = {0.74f, 0.71f, 0.64f};
     RenderSettings::ambient = {0.42f, 0.46f, 0.54f};
-    RenderSettings::fogColor = kSky;
+    RenderSettings::fogColor = Palette::World::kSky;
     RenderSettings::fogStart = 28;
     RenderSettings::fogEnd = 70;
     Camera* cam = BuildCamera();

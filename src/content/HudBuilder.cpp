@@ -8,6 +8,7 @@
 #include "content/ButtonPulse.h"
 #include "content/ContentSprites.h"
 #include "content/HudSprites.h"
+#include "content/Palette.h"
 #include "content/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -18,11 +19,6 @@
 #include "screens/UIController.h"
 
 namespace {
-constexpr Color kDinoFace = Color::Hex(0x5bc94a);
-constexpr Color kCharFace = Color::Hex(0x3e9cf2);
-constexpr Color kFightFace = Color::Hex(0xff8a1c);
-constexpr Color kIconFace = Color::Hex(0x6a7fb0);
-constexpr Color kCardsFace = Color::Hex(0xa25ee8);
 
 // Layout, in canvas units of the 1080-wide reference.
 constexpr float kEdge = 26;
@@ -84,14 +80,14 @@ GameObject* IconButton(const std::string& name, Transform* parent, Color face, V
 GameObject* BuyButton(const std::string& name, Transform* parent, CharacterType kind, bool forAd,
                       std::function<void()> onClick, Text** priceLabel) {
     const bool dino = kind == CharacterType::DINOSAUR;
-    GameObject* go =
-        PressButton(name, parent, dino ? kDinoFace : kCharFace, dino ? kBottomLeft : kBottomRight,
-                    {dino ? kEdge : -kEdge, kBottom}, kBuySize, std::move(onClick));
+    GameObject* go = PressButton(name, parent, dino ? Palette::kDinoFace : Palette::kBlueFace,
+                                 dino ? kBottomLeft : kBottomRight, {dino ? kEdge : -kEdge, kBottom},
+                                 kBuySize, std::move(onClick));
     Transform* face = FaceArea(go);
     Picture(Node("unit", face, kTop, {0, -2}, {124, 124}), ContentSprites::Card(kind, 1, false));
 
     GameObject* pill = Node("pricePill", face, kBottomMid, {0, 4}, {244, 68});
-    Picture(pill, HudSprites::Panel(Color::Hex(0x1b2238, 0.62f)));
+    Picture(pill, HudSprites::Panel(Palette::Hud::kCoinPill));
     if (forAd) {
         GameObject* badge = Node("adBadge", &pill->transform, kLeftMid, {6, 0}, {104, 56});
         Picture(badge, HudSprites::PlayBadge());
@@ -107,7 +103,7 @@ GameObject* BuyButton(const std::string& name, Transform* parent, CharacterType 
 
 Text* BuildCoinTotal(Transform* root) {
     GameObject* pill = Node("CoinTotal", root, kTopLeft, {kEdge + 34, -40}, {272, 92});
-    Picture(pill, HudSprites::Panel(Color::Hex(0x1b2238, 0.72f)));
+    Picture(pill, HudSprites::Panel(Palette::Hud::kLevelPill));
     // The coin sits on the pill's left end, half over it.
     Picture(UiKit::At("coin_icon", &pill->transform, {4, 0}, {100, 100}, kLeftMid), HudSprites::Coin());
     return Label(&pill->transform, "textCoin", "0", 58, 64, 4, 16, 4);
@@ -116,9 +112,9 @@ Text* BuildCoinTotal(Transform* root) {
 void BuildProgressRow(Transform* root, UIController* ui) {
     const float width = kMarkerStep * (HudBuilder::kMarkers - 1) + kMarkerSize + 40;
     GameObject* row = Node("ProgressRow", root, kTop, {0, -176}, {width, kMarkerSize + 34});
-    Picture(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.55f)));
+    Picture(row, HudSprites::Panel(Palette::Hud::kProgressRow));
     GameObject* track = Node("track", &row->transform, kMiddle, {0, 0}, {width - 90, 16});
-    Picture(track, HudSprites::Panel(Color::Hex(0x0f1424, 0.8f)));
+    Picture(track, HudSprites::Panel(Palette::Hud::kProgressTrack));
     for (int i = 0; i < HudBuilder::kMarkers; ++i) {
         const float x = (static_cast<float>(i) - (HudBuilder::kMarkers - 1) * 0.5f) * kMarkerStep;
         GameObject* marker = Node("ProgressItem" + std::to_string(i), &row->transform, kMiddle, {x, 0},
@@ -127,7 +123,7 @@ void BuildProgressRow(Transform* root, UIController* ui) {
         // Drawn first, so behind the marker: a bright ring round the level being played.
         item->current =
             Node("current", &marker->transform, kMiddle, {0, 0}, {kMarkerSize + 30, kMarkerSize + 30});
-        Picture(item->current, HudSprites::Panel(Color::Hex(0xfff2a8)));
+        Picture(item->current, HudSprites::Panel(Palette::Hud::kProgressCurrent));
         item->current->SetActive(false);
         Picture(Fill("base", &marker->transform), HudSprites::MarkerBase());
         item->image = Picture(Fill("reached", &marker->transform), HudSprites::MarkerReached());
@@ -178,15 +174,15 @@ UIController* HudBuilder::Build() {
     ui->textCoin = BuildCoinTotal(root);
     BuildProgressRow(root, ui);
 
-    GameObject* settings = IconButton(kSettings, root, kIconFace, kTopRight, {-kEdge, -30},
+    GameObject* settings = IconButton(kSettings, root, Palette::Hud::kIconFace, kTopRight, {-kEdge, -30},
                                       HudSprites::Gear(), [ui] { ui->ShowSettingUI(); });
     ui->settingIcon = &settings->transform;
 
     ui->uiPrepare = Fill("uiPrepare", root);
     ui->uiPrepare->AddComponent<BannerInset>();
     Transform* prepare = &ui->uiPrepare->transform;
-    GameObject* cards = IconButton(kCards, prepare, kCardsFace, kTopLeft, {kEdge, -318}, HudSprites::Cards(),
-                                   [ui] { ui->ShowUICard(); });
+    GameObject* cards = IconButton(kCards, prepare, Palette::Hud::kCardsFace, kTopLeft, {kEdge, -318},
+                                   HudSprites::Cards(), [ui] { ui->ShowUICard(); });
     ui->cardIcon = &cards->transform;
     ui->btnCardAnim = ButtonPulse::AddTo(cards);
     Label(&Node("cardsCaption", prepare, kTopLeft, {kEdge - 8, -446}, {140, 40})->transform, "text", "CARDS",
@@ -194,12 +190,12 @@ UIController* HudBuilder::Build() {
 
     // Said before the fight: this level is a boss fight.
     ui->bossBanner = Node("bossBanner", prepare, kTop, {0, -300}, {560, 84});
-    Picture(ui->bossBanner, HudSprites::Panel(Color::Hex(0xb3161e, 0.92f)));
+    Picture(ui->bossBanner, HudSprites::Panel(Palette::Hud::kBossBanner));
     Label(&ui->bossBanner->transform, "text", "BOSS FIGHT!", 58, 0, 4, 0, 4);
     ui->bossBanner->SetActive(false);
 
     BuildShop(prepare, ui);
-    ui->btnFight = PressButton(kFight, prepare, kFightFace, kBottomMid, {0, kBottom}, kFightSize,
+    ui->btnFight = PressButton(kFight, prepare, Palette::kOrangeFace, kBottomMid, {0, kBottom}, kFightSize,
                                [ui] { ui->OnClickFight(); });
     Label(FaceArea(ui->btnFight), "label", "FIGHT", 96);
     return ui;

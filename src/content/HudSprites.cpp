@@ -10,7 +10,6 @@
 namespace {
 constexpr Color kInk = UiKit::kInk;  // outlines and dark details of every HUD picture
 constexpr Color kWhite = UiKit::kWhite;
-constexpr Color kBone = Color::Hex(0xfff3e0);
 
 using S = SpriteShape;
 
@@ -42,26 +41,26 @@ std::shared_ptr<Sprite> HudSprites::Panel(Color fill, float radius) {
 
 std::shared_ptr<Sprite> HudSprites::Coin() {
     static auto s =
-        Make("coin", {S::Disc({0, 0, 1, 1}, Color::Hex(0x8a5a00)),
-                      S::Disc({0.06f, 0.06f, 0.88f, 0.88f}, Color::Hex(0xe09b12)),
+        Make("coin", {S::Disc({0, 0, 1, 1}, Palette::Hud::kCoinRim),
+                      S::Disc({0.06f, 0.06f, 0.88f, 0.88f}, Palette::kCoinDark),
                       S::Disc({0.06f, 0.14f, 0.88f, 0.8f}, Palette::kCoin),
-                      S::Of(S::Kind::Ring, {0.22f, 0.26f, 0.56f, 0.56f}, Color::Hex(0xe8a81a), 0.16f),
-                      S::Round({0.44f, 0.36f, 0.12f, 0.36f}, Color::Hex(0xe8a81a), 0.5f),
-                      S::Disc({0.2f, 0.6f, 0.18f, 0.14f}, Color::Hex(0xfff4b8))});
+                      S::Of(S::Kind::Ring, {0.22f, 0.26f, 0.56f, 0.56f}, Palette::Hud::kCoinMark, 0.16f),
+                      S::Round({0.44f, 0.36f, 0.12f, 0.36f}, Palette::Hud::kCoinMark, 0.5f),
+                      S::Disc({0.2f, 0.6f, 0.18f, 0.14f}, Palette::kGoldShine)});
     return s;
 }
 
 std::shared_ptr<Sprite> HudSprites::MarkerBase() {
-    static auto s = Make("marker_base", {S::Disc({0, 0, 1, 1}, kInk),
-                                         S::Disc({0.09f, 0.09f, 0.82f, 0.82f}, Color::Hex(0x3b4868)),
-                                         S::Disc({0.09f, 0.16f, 0.82f, 0.75f}, Color::Hex(0x4c5b80))});
+    static auto s = Make("marker_base",
+                         {S::Disc({0, 0, 1, 1}, kInk), S::Disc({0.09f, 0.09f, 0.82f, 0.82f}, Palette::kSlate),
+                          S::Disc({0.09f, 0.16f, 0.82f, 0.75f}, Palette::Hud::kMarkerFace)});
     return s;
 }
 
 std::shared_ptr<Sprite> HudSprites::MarkerReached() {
-    static auto s = Make("marker_reached", {S::Disc({0.09f, 0.09f, 0.82f, 0.82f}, Color::Hex(0xd98a0b)),
-                                            S::Disc({0.09f, 0.16f, 0.82f, 0.75f}, Color::Hex(0xffc21f)),
-                                            S::Disc({0.24f, 0.56f, 0.3f, 0.22f}, Color::Hex(0xffe79a))});
+    static auto s = Make("marker_reached", {S::Disc({0.09f, 0.09f, 0.82f, 0.82f}, Palette::kGoldEdge),
+                                            S::Disc({0.09f, 0.16f, 0.82f, 0.75f}, Palette::kGold),
+                                            S::Disc({0.24f, 0.56f, 0.3f, 0.22f}, Palette::kGoldPale)});
     return s;
 }
 
@@ -74,30 +73,30 @@ std::shared_ptr<Sprite> HudSprites::BattleIcon() {
                              S::Of(S::Kind::Rect, {0.41f, 0.06f, 0.18f, 0.24f}, kInk),
                              S::Tri({0.5f, 0.89f}, {0.42f, 0.75f}, {0.58f, 0.75f}, kWhite),
                              S::Of(S::Kind::Rect, {0.42f, 0.4f, 0.16f, 0.36f}, kWhite),
-                             S::Round({0.24f, 0.29f, 0.52f, 0.09f}, Color::Hex(0xffd23f), 0.5f),
-                             S::Of(S::Kind::Rect, {0.45f, 0.1f, 0.1f, 0.18f}, Color::Hex(0x9b6a3c))});
+                             S::Round({0.24f, 0.29f, 0.52f, 0.09f}, Palette::kCoin, 0.5f),
+                             S::Of(S::Kind::Rect, {0.45f, 0.1f, 0.1f, 0.18f}, Palette::Hud::kSwordGrip)});
     return s;
 }
 
 // A skull in a red ring: the level to beat at the end of the block.
 std::shared_ptr<Sprite> HudSprites::BossIcon() {
     static auto s = Make(
-        "icon_boss",
-        {S::Disc({-0.08f, -0.08f, 1.16f, 1.16f}, kInk),
-         S::Disc({-0.03f, -0.03f, 1.06f, 1.06f}, Color::Hex(0xe8453c)),
-         S::Disc({0.05f, 0.05f, 0.9f, 0.9f}, Color::Hex(0xb8231d)),
-         S::Disc({0.22f, 0.34f, 0.56f, 0.5f}, kBone), S::Round({0.32f, 0.18f, 0.36f, 0.26f}, kBone, 0.3f),
-         S::Disc({0.3f, 0.46f, 0.16f, 0.17f}, kInk), S::Disc({0.54f, 0.46f, 0.16f, 0.17f}, kInk),
-         S::Tri({0.5f, 0.44f}, {0.45f, 0.35f}, {0.55f, 0.35f}, kInk),
-         S::Of(S::Kind::Rect, {0.43f, 0.18f, 0.03f, 0.12f}, kInk),
-         S::Of(S::Kind::Rect, {0.54f, 0.18f, 0.03f, 0.12f}, kInk)});
+        "icon_boss", {S::Disc({-0.08f, -0.08f, 1.16f, 1.16f}, kInk),
+                      S::Disc({-0.03f, -0.03f, 1.06f, 1.06f}, Palette::kRedFace),
+                      S::Disc({0.05f, 0.05f, 0.9f, 0.9f}, Palette::Hud::kBossShade),
+                      S::Disc({0.22f, 0.34f, 0.56f, 0.5f}, Palette::Hud::kBone),
+                      S::Round({0.32f, 0.18f, 0.36f, 0.26f}, Palette::Hud::kBone, 0.3f),
+                      S::Disc({0.3f, 0.46f, 0.16f, 0.17f}, kInk), S::Disc({0.54f, 0.46f, 0.16f, 0.17f}, kInk),
+                      S::Tri({0.5f, 0.44f}, {0.45f, 0.35f}, {0.55f, 0.35f}, kInk),
+                      S::Of(S::Kind::Rect, {0.43f, 0.18f, 0.03f, 0.12f}, kInk),
+                      S::Of(S::Kind::Rect, {0.54f, 0.18f, 0.03f, 0.12f}, kInk)});
     return s;
 }
 
 std::shared_ptr<Sprite> HudSprites::Gear() {
     static auto s = Make("icon_gear", {S::StarIn({0.04f, 0.04f, 0.92f, 0.92f}, kInk, 8, 0.74f),
-                                       S::StarIn({0.1f, 0.1f, 0.8f, 0.8f}, Color::Hex(0xeef2f8), 8, 0.72f),
-                                       S::Disc({0.18f, 0.18f, 0.64f, 0.64f}, Color::Hex(0xeef2f8)),
+                                       S::StarIn({0.1f, 0.1f, 0.8f, 0.8f}, Palette::kIconWhite, 8, 0.72f),
+                                       S::Disc({0.18f, 0.18f, 0.64f, 0.64f}, Palette::kIconWhite),
                                        S::Disc({0.33f, 0.33f, 0.34f, 0.34f}, kInk)});
     return s;
 }
@@ -106,10 +105,10 @@ std::shared_ptr<Sprite> HudSprites::Gear() {
 std::shared_ptr<Sprite> HudSprites::Cards() {
     static auto s =
         Make("icon_cards", {S::Round({0.08f, 0.18f, 0.5f, 0.7f}, kInk, 0.2f),
-                            S::Round({0.13f, 0.23f, 0.4f, 0.6f}, Color::Hex(0x9fb3d9), 0.16f),
+                            S::Round({0.13f, 0.23f, 0.4f, 0.6f}, Palette::Hud::kCardBack, 0.16f),
                             S::Round({0.38f, 0.08f, 0.54f, 0.74f}, kInk, 0.2f),
-                            S::Round({0.43f, 0.13f, 0.44f, 0.64f}, Color::Hex(0xffffff), 0.16f),
-                            S::StarIn({0.48f, 0.26f, 0.34f, 0.38f}, Color::Hex(0xffb81c), 5, 0.45f)});
+                            S::Round({0.43f, 0.13f, 0.44f, 0.64f}, Palette::kWhite, 0.16f),
+                            S::StarIn({0.48f, 0.26f, 0.34f, 0.38f}, Palette::Hud::kCardStar, 5, 0.45f)});
     return s;
 }
 
@@ -117,9 +116,9 @@ std::shared_ptr<Sprite> HudSprites::Cards() {
 std::shared_ptr<Sprite> HudSprites::PlayBadge() {
     static auto s =
         Make("badge_ad", {S::Round({0, 0, 1, 1}, kInk, 0.3f),
-                          S::Round({0.05f, 0.08f, 0.9f, 0.84f}, Color::Hex(0x8a4dff), 0.28f),
-                          S::Round({0.05f, 0.5f, 0.9f, 0.42f}, Color::Hex(0xa06cff), 0.28f),
+                          S::Round({0.05f, 0.08f, 0.9f, 0.84f}, Palette::Hud::kAdBadge, 0.28f),
+                          S::Round({0.05f, 0.5f, 0.9f, 0.42f}, Palette::Hud::kAdBadgeLight, 0.28f),
                           S::Disc({0.1f, 0.2f, 0.34f, 0.6f}, kWhite),
-                          S::Tri({0.21f, 0.34f}, {0.21f, 0.66f}, {0.34f, 0.5f}, Color::Hex(0x8a4dff))});
+                          S::Tri({0.21f, 0.34f}, {0.21f, 0.66f}, {0.34f, 0.5f}, Palette::Hud::kAdBadge)});
     return s;
 }

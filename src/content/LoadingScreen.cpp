@@ -17,9 +17,6 @@
 
 namespace {
 // The page shell paints the same colours before the game has started (keep them in step).
-constexpr Color kBackground = Color::Hex(0x101820);
-constexpr Color kGlow = Color::Hex(0x1e3a5c);
-constexpr Color kDot = Color::Hex(0xffd23f);
 
 // Three dots that swell one after the other, on real time: the wait may be a network's.
 class LoadingDots : public Component {
@@ -50,9 +47,10 @@ SceneFaded* LoadingScreen::Build() {
     faded->loadingUI = ui;
 
     GameObject* back = UiKit::Stretch("Backdrop", &ui->transform);
-    UiKit::Paint(back, Sprite::Solid("loading_backdrop", kBackground), UiKit::kWhite, true);
+    UiKit::Paint(back, Sprite::Solid("loading_backdrop", Palette::Loading::kBackground), UiKit::kWhite, true);
     GameObject* glow = UiKit::At("Glow", &ui->transform, {0, 120}, {1000, 1000});
-    UiKit::Paint(glow, UiKit::Picture("loading_glow", {SpriteShape::Disc({0, 0, 1, 1}, kGlow)}));
+    UiKit::Paint(glow,
+                 UiKit::Picture("loading_glow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Loading::kGlow)}));
 
     // Title art: the name over the two kinds of unit the player will command.
     Text* title = UiKit::Words(UiKit::At("Title", &ui->transform, {0, 420}, {1000, 220}), "RUMBLOX!", 170,
@@ -68,7 +66,7 @@ SceneFaded* LoadingScreen::Build() {
     auto* dots = ui->AddComponent<LoadingDots>();
     for (int i = 0; i < 3; ++i) {
         GameObject* dot = UiKit::At("Dot" + std::to_string(i), &ui->transform, {(i - 1) * 90.0f, -260}, {56, 56});
-        UiKit::Paint(dot, UiKit::Picture("loading_dot", {SpriteShape::Disc({0, 0, 1, 1}, kDot)}));
+        UiKit::Paint(dot, UiKit::Picture("loading_dot", {SpriteShape::Disc({0, 0, 1, 1}, Palette::kCoin)}));
         dots->dots.push_back(&dot->transform);
     }
     return faded;

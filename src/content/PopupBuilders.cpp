@@ -17,10 +17,6 @@
 #include "screens/SettingUI.h"
 
 namespace {
-constexpr Color kOn = Color::Hex(0x4cc94a);
-constexpr Color kOff = Color::Hex(0x5d6785);
-constexpr Color kSubmitFace = Color::Hex(0x4cc94a);
-constexpr Color kStarGold = Color::Hex(0xffc21f);
 constexpr Vec2 kSwitchSize{250, 112};
 // A settings row, centred in the popup: icon at its left end, label, switch at its right end.
 constexpr float kRowWidth = 700, kIconSize = 100, kGap = 16;
@@ -43,7 +39,7 @@ Text* TextIn(Transform* parent, const std::string& text, float size, Vec2 pos, V
 
 // The red cross over the right half of a crossed-out icon, in four triangles.
 SpriteShape Cross(int part) {
-    const Color red = Color::Hex(0xe8453c);
+    const Color red = Palette::kRedFace;
     switch (part) {
         case 0:
             return SpriteShape::Tri({0.58f, 0.3f}, {0.64f, 0.24f}, {0.94f, 0.7f}, red);
@@ -58,7 +54,7 @@ SpriteShape Cross(int part) {
 
 // A speaker with sound waves, or crossed out.
 std::shared_ptr<Sprite> Speaker(bool on) {
-    const Color body = Color::Hex(0xeef2f8);
+    const Color body = Palette::kIconWhite;
     if (on)
         return UiKit::Picture("speaker_on",
                               {SpriteShape::Round({0.06f, 0.34f, 0.22f, 0.32f}, body, 0.2f),
@@ -73,7 +69,7 @@ std::shared_ptr<Sprite> Speaker(bool on) {
 
 // A bar chart for the analytics switch, crossed out when off.
 std::shared_ptr<Sprite> Chart(bool on) {
-    const Color body = Color::Hex(0xeef2f8);
+    const Color body = Palette::kIconWhite;
     const SpriteShape base = SpriteShape::Round({0.08f, 0.1f, 0.84f, 0.06f}, body, 0.5f);
     const SpriteShape low = SpriteShape::Round({0.14f, 0.16f, 0.16f, 0.3f}, body, 0.2f);
     const SpriteShape mid = SpriteShape::Round({0.38f, 0.16f, 0.16f, 0.52f}, body, 0.2f);
@@ -87,7 +83,7 @@ using IconLook = std::shared_ptr<Sprite> (*)(bool on);
 // One look of a switch: a pill with its knob on the right (on) or the left (off).
 GameObject* SwitchState(const std::string& name, Transform* parent, bool on, IconLook icon) {
     GameObject* state = UiKit::Stretch(name, parent);
-    const Color face = on ? kOn : kOff;
+    const Color face = on ? Palette::kGreenFace : Palette::Popup::kSwitchOff;
     UiKit::Paint(state, UiKit::Picture(name, {SpriteShape::Round({0, 0, 1, 1}, UiKit::kInk, 0.5f),
                                               SpriteShape::Round({0.03f, 0.06f, 0.94f, 0.88f},
                                                                  Palette::Shade(face, 0.65f), 0.5f),
@@ -95,10 +91,10 @@ GameObject* SwitchState(const std::string& name, Transform* parent, bool on, Ico
     const float knob = kSwitchSize.y - 16;
     GameObject* dot = UiKit::At("knob", &state->transform, {on ? -8 - knob * 0.5f : 8 + knob * 0.5f, 0},
                                 {knob, knob}, {on ? 1.0f : 0.0f, 0.5f});
-    UiKit::Paint(
-        dot, UiKit::Picture("knob", {SpriteShape::Disc({0, 0, 1, 1}, UiKit::kInk),
-                                     SpriteShape::Disc({0.07f, 0.07f, 0.86f, 0.86f}, Color::Hex(0xd5dcec)),
-                                     SpriteShape::Disc({0.07f, 0.14f, 0.86f, 0.79f}, UiKit::kWhite)}));
+    UiKit::Paint(dot,
+                 UiKit::Picture("knob", {SpriteShape::Disc({0, 0, 1, 1}, UiKit::kInk),
+                                         SpriteShape::Disc({0.07f, 0.07f, 0.86f, 0.86f}, Palette::kTextSoft),
+                                         SpriteShape::Disc({0.07f, 0.14f, 0.86f, 0.79f}, UiKit::kWhite)}));
     TextIn(&state->transform, on ? "ON" : "OFF", 50, {on ? -50.0f : 50.0f, 2}, {130, 80});
     // The icon sits at the row's left end, outside the switch, and changes with it.
     UiKit::Paint(UiKit::At("icon", &state->transform, {kIconX - kSwitchCentreX, 0}, {kIconSize, kIconSize}),
@@ -107,8 +103,8 @@ GameObject* SwitchState(const std::string& name, Transform* parent, bool on, Ico
 }
 
 std::shared_ptr<Sprite> StarLook(bool filled) {
-    const Color face = filled ? kStarGold : Color::Hex(0x27325a);
-    const Color edge = filled ? Color::Hex(0xd98a0b) : Color::Hex(0x1b2238);
+    const Color face = filled ? Palette::kGold : Palette::kTabIdle;
+    const Color edge = filled ? Palette::kGoldEdge : Palette::kInk;
     return UiKit::Picture(filled ? "rate_star" : "rate_star_empty",
                           {SpriteShape::StarIn({0, 0, 1, 1}, UiKit::kInk, 5, 0.5f),
                            SpriteShape::StarIn({0.08f, 0.07f, 0.84f, 0.84f}, edge, 5, 0.48f),
@@ -127,14 +123,14 @@ namespace {
 void SwitchRow(Transform* panel, const char* name, const std::string& label, IconLook icon, float y,
                std::function<void()> onClick, GameObject*& on, GameObject*& off) {
     GameObject* row = UiKit::At(std::string(name) + "Row", panel, {0, y}, {kRowWidth, 160});
-    UiKit::Paint(row, HudSprites::Panel(Color::Hex(0x1b2238, 0.45f), 0.35f));
+    UiKit::Paint(row, HudSprites::Panel(Palette::Popup::kSettingsRow, 0.35f));
     // The label fills the room between the icon and the switch, never under either.
     const float left = kIconX + kIconSize * 0.5f + kGap, right = kSwitchCentreX - kSwitchSize.x * 0.5f - kGap;
     TextIn(&row->transform, label, 60, {(left + right) * 0.5f, 0}, {right - left, 100});
 
     GameObject* toggle = UiKit::At(name, &row->transform, {-30, 0}, kSwitchSize, {1, 0.5f});
     toggle->GetComponent<RectTransform>()->pivot = {1, 0.5f};
-    Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Color{1, 1, 1, 0});
+    Image* hit = UiKit::Paint(toggle, Sprite::Solid("switch_hit", UiKit::kWhite), Palette::kClear);
     UiKit::Press(toggle, hit, std::move(onClick));
     on = SwitchState(std::string(name) + "On", &toggle->transform, true, icon);
     off = SwitchState(std::string(name) + "Off", &toggle->transform, false, icon);
@@ -151,7 +147,7 @@ GameObject* PopupBuilders::BuildSettings(Transform* parent) {
     SwitchRow(
         panel, kAnalyticsSwitch, "ANALYTICS", Chart, -90, [popup] { popup->OnClickSwitchAnalytics(); },
         popup->analyticsOnState, popup->analyticsOffState);
-    TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -300}, {600, 60}, Color::Hex(0xaab6d6));
+    TextIn(panel, "Rumblox! v" + Application::version, 36, {0, -300}, {600, 60}, Palette::kTextMuted);
     return root;
 }
 
@@ -161,7 +157,7 @@ GameObject* PopupBuilders::BuildRate(Transform* parent) {
     Transform* panel = UiKit::Popup(&root->transform, "RATE US", {900, 800}, [popup] { popup->Close(); });
 
     TextIn(panel, "Having fun?", 68, {0, 190}, {760, 90});
-    TextIn(panel, "Tap the stars to rate Rumblox!", 42, {0, 110}, {760, 70}, Color::Hex(0xd5dcec));
+    TextIn(panel, "Tap the stars to rate Rumblox!", 42, {0, 110}, {760, 70}, Palette::kTextSoft);
     for (int i = 0; i < kStars; ++i) {
         const std::string name = kStarPrefix + std::to_string(i + 1);
         GameObject* star =
@@ -177,7 +173,7 @@ GameObject* PopupBuilders::BuildRate(Transform* parent) {
 
     constexpr Vec2 kSubmitSize{440, 150};
     GameObject* submit = UiKit::At(kSubmit, panel, {0, -250}, kSubmitSize);
-    Image* face = UiKit::Paint(submit, HudSprites::ButtonFace(kSubmitFace, kSubmitSize));
+    Image* face = UiKit::Paint(submit, HudSprites::ButtonFace(Palette::kGreenFace, kSubmitSize));
     UiKit::Press(submit, face, [popup] { popup->Submit(); });
     GameObject* label = GameObject::Create("text", &submit->transform);
     label->AddComponent<RectTransform>()->Stretch(20, 28, 20, 14);

@@ -15,23 +15,17 @@
 #include "screens/UIResult.h"
 
 namespace {
-constexpr Color kGold = Color::Hex(0xffc21f);
-constexpr Color kPale = Color::Hex(0xffe79a);
-constexpr Color kVictory = Color::Hex(0xffae1c);
-constexpr Color kDefeat = Color::Hex(0x7d8db5);
-constexpr Color kClaimFace = Color::Hex(0x4cc94a);
 constexpr float kDialSize = 660;
 constexpr Vec2 kClaimSize{600, 180};
 
 std::shared_ptr<Sprite> TitleStar(bool lit) {
-    const Color face = lit ? kGold : Color::Hex(0x3b4868),
-                edge = lit ? Color::Hex(0xd98a0b) : Color::Hex(0x2b3552);
-    return UiKit::Picture(
-        lit ? "star_lit" : "star_dim",
-        {SpriteShape::StarIn({0, 0, 1, 1}, UiKit::kInk, 5, 0.5f),
-         SpriteShape::StarIn({0.08f, 0.07f, 0.84f, 0.84f}, edge, 5, 0.48f),
-         SpriteShape::StarIn({0.1f, 0.12f, 0.8f, 0.8f}, face, 5, 0.46f),
-         SpriteShape::Disc({0.36f, 0.56f, 0.1f, 0.08f}, lit ? Color::Hex(0xfff4b8) : face)});
+    const Color face = lit ? Palette::kGold : Palette::kSlate,
+                edge = lit ? Palette::kGoldEdge : Palette::Result::kUnlitEdge;
+    return UiKit::Picture(lit ? "star_lit" : "star_dim",
+                          {SpriteShape::StarIn({0, 0, 1, 1}, UiKit::kInk, 5, 0.5f),
+                           SpriteShape::StarIn({0.08f, 0.07f, 0.84f, 0.84f}, edge, 5, 0.48f),
+                           SpriteShape::StarIn({0.1f, 0.12f, 0.8f, 0.8f}, face, 5, 0.46f),
+                           SpriteShape::Disc({0.36f, 0.56f, 0.1f, 0.08f}, lit ? Palette::kGoldShine : face)});
 }
 
 // The ribbon with its three stars; the lit ones after a win.
@@ -42,8 +36,9 @@ GameObject* Title(const std::string& name, Transform* root, const std::string& c
         UiKit::Paint(
             UiKit::At("rays", &title->transform, {0, 40}, {980, 980}),
             UiKit::Picture(
-                "rays", {SpriteShape::StarIn({0, 0, 1, 1}, kGold.WithAlpha(0.16f), 14, 0.42f),
-                         SpriteShape::StarIn({0.15f, 0.15f, 0.7f, 0.7f}, kPale.WithAlpha(0.12f), 14, 0.4f)}));
+                "rays", {SpriteShape::StarIn({0, 0, 1, 1}, Palette::kGold.WithAlpha(0.16f), 14, 0.42f),
+                         SpriteShape::StarIn({0.15f, 0.15f, 0.7f, 0.7f}, Palette::kGoldPale.WithAlpha(0.12f),
+                                             14, 0.4f)}));
     }
     const float starX[] = {-210, 0, 210}, starY[] = {110, 150, 110}, starSize[] = {150, 190, 150};
     for (int i = 0; i < 3; ++i)
@@ -59,7 +54,7 @@ GameObject* Title(const std::string& name, Transform* root, const std::string& c
 // A dark pill with a coin on its left and an amount.
 Text* CoinPill(const std::string& name, Transform* root, float y, Vec2 size, float textSize) {
     GameObject* pill = UiKit::At(name, root, {0, y}, size);
-    UiKit::Paint(pill, HudSprites::Panel(Color::Hex(0x1b2238, 0.85f)));
+    UiKit::Paint(pill, HudSprites::Panel(Palette::Result::kCoinsPill));
     const float coin = size.y * 0.8f;
     UiKit::Paint(UiKit::At("coin", &pill->transform, {size.y * 0.55f, 0}, {coin, coin}, {0, 0.5f}),
                  HudSprites::Coin());
@@ -72,7 +67,7 @@ Transform* Dial(Transform* root, UIResult* screen) {
     GameObject* dial = UiKit::At("dial", root, {0, 30}, {kDialSize, kDialSize});
     UiKit::Paint(
         UiKit::At("shadow", &dial->transform, {0, -14}, {kDialSize, kDialSize}),
-        UiKit::Picture("dial_shadow", {SpriteShape::Disc({0, 0, 1, 1}, Color::Hex(0x000000, 0.35f))}));
+        UiKit::Picture("dial_shadow", {SpriteShape::Disc({0, 0, 1, 1}, Palette::Result::kDialShadow)}));
     UiKit::Paint(UiKit::Stretch("wheel", &dial->transform), BonusDial::Wheel());
     for (int i = 0; i < BonusDial::kSegments; ++i) {
         const float a = BonusDial::kStep * static_cast<float>(i) * kDeg2Rad, r = kDialSize * 0.285f;
@@ -99,13 +94,13 @@ ParticleSystem* CoinBurst(Transform* at) {
     ps->gravity = 2600;
     ps->spread = 0.85f;
     ps->emitBox = {260, 40, 0};
-    ps->palette = {Color::Hex(0xffd23f), Color::Hex(0xffc21f), Color::Hex(0xffe79a), Color::Hex(0xe09b12)};
+    ps->palette = {Palette::kCoin, Palette::kGold, Palette::kGoldPale, Palette::kCoinDark};
     return ps;
 }
 
 GameObject* ClaimButton(Transform* root, UIResult* screen) {
     GameObject* claim = UiKit::At(ResultScreenBuilder::kClaim, root, {0, -575}, kClaimSize);
-    Image* face = UiKit::Paint(claim, HudSprites::ButtonFace(kClaimFace, kClaimSize));
+    Image* face = UiKit::Paint(claim, HudSprites::ButtonFace(Palette::kGreenFace, kClaimSize));
     UiKit::Press(claim, face, [screen] { screen->OnClickClaim(); });
     GameObject* badge = UiKit::At("adBadge", &claim->transform, {40, 8}, {150, 92}, {0, 0.5f});
     badge->GetComponent<RectTransform>()->pivot = {0, 0.5f};
@@ -121,11 +116,11 @@ GameObject* ClaimButton(Transform* root, UIResult* screen) {
 
 Transform* NoThanksButton(Transform* root, UIResult* screen) {
     GameObject* button = UiKit::At(ResultScreenBuilder::kNoThanks, root, {0, -775}, {460, 96});
-    Image* hit = UiKit::Paint(button, HudSprites::Panel(Color::Hex(0x1b2238, 0.55f)));
+    Image* hit = UiKit::Paint(button, HudSprites::Panel(Palette::Result::kNoThanks));
     UiKit::Press(button, hit, [screen] { screen->OnClickNoThank(); });
     GameObject* label = GameObject::Create("text", &button->transform);
     label->AddComponent<RectTransform>()->Stretch(10, 6, 10, 6);
-    UiKit::Words(label, "No, thanks", 52, Color::Hex(0xd5dcec));
+    UiKit::Words(label, "No, thanks", 52, Palette::kTextSoft);
     return &button->transform;
 }
 }  // namespace
@@ -138,11 +133,12 @@ UIResult* ResultScreenBuilder::Build(Transform* canvas) {
     UiKit::Paint(UiKit::Stretch("backdrop", &root->transform), Sprite::Solid("backdrop", UiKit::kWhite),
                  Palette::kBackdrop, true);
 
-    screen->victoryTitle = Title("victoryTitle", &root->transform, "VICTORY!", kVictory, true);
-    screen->defeatTitle = Title("defeatTitle", &root->transform, "DEFEAT", kDefeat, false);
+    screen->victoryTitle =
+        Title("victoryTitle", &root->transform, "VICTORY!", Palette::Result::kVictory, true);
+    screen->defeatTitle = Title("defeatTitle", &root->transform, "DEFEAT", Palette::Result::kDefeat, false);
 
     GameObject* line = UiKit::At("textLvComplete", &root->transform, {0, 515}, {900, 80});
-    screen->textLvComplete = UiKit::Words(line, "Level Completed Bonus x10", 50, kPale);
+    screen->textLvComplete = UiKit::Words(line, "Level Completed Bonus x10", 50, Palette::kGoldPale);
     screen->textCoinEarn = CoinPill("coinEarn", &root->transform, 420, {480, 116}, 72);
     screen->efxCollectCoin = CoinBurst(screen->textCoinEarn->transform()->parent());
 

@@ -1,5 +1,6 @@
 #include "content/SlotGrid.h"
 
+#include "content/Palette.h"
 #include "content/SlotLayout.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -32,7 +33,7 @@ GameObject* SlotGrid::Build(Transform* parent) {
     GameObject* grid = GameObject::Create("grid", parent);
     auto* r = grid->AddComponent<MeshRenderer>();
     r->mesh = GridMesh();
-    r->material = Material::Make("grid", Color{1, 1, 1, 0.7f});
+    r->material = Material::Make("grid", Palette::World::kGrid);
     r->material->unlit = true;
     r->castShadow = false;
     return grid;

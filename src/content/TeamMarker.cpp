@@ -7,6 +7,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/BattleObj.h"
+#include "content/Palette.h"
 #include "content/SharedMesh.h"
 #include "content/UnitHud.h"
 #include "engine/Application.h"
@@ -19,20 +20,20 @@
 #include "engine/ui/Graphic.h"
 
 namespace {
-std::shared_ptr<Material> Disc(const char* name, unsigned rgb) {
-    auto m = Material::Make(name, Color::Hex(rgb, 0.75f));
+std::shared_ptr<Material> Disc(const char* name, Color color) {
+    auto m = Material::Make(name, color);
     m->unlit = true;
     return m;
 }
 }  // namespace
 
 const std::shared_ptr<Material>& TeamMarker::AllyMaterial() {
-    static const auto m = Disc("team_ally", 0x2f8cff);
+    static const auto m = Disc("team_ally", Palette::World::kAllyDisc);
     return m;
 }
 
 const std::shared_ptr<Material>& TeamMarker::EnemyMaterial() {
-    static const auto m = Disc("team_enemy", 0xff3030);
+    static const auto m = Disc("team_enemy", Palette::World::kEnemyDisc);
     return m;
 }
 
@@ -41,22 +42,22 @@ void SetShown(GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);
 }
 
-const std::shared_ptr<Material>& Solid(const char* name, unsigned rgb) {
+const std::shared_ptr<Material>& Solid(const char* name, Color color) {
     // One material per name for every unit: the banners are built once per template.
     static std::vector<std::pair<std::string, std::shared_ptr<Material>>> made;
     for (const auto& [n, m] : made)
         if (n == name) return m;
-    made.emplace_back(name, Material::Make(name, Color::Hex(rgb)));
+    made.emplace_back(name, Material::Make(name, color));
     return made.back().second;
 }
 
 MeshRenderer* Part(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const char* material,
-                   unsigned rgb, Vec3 at) {
+                   Color color, Vec3 at) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
-    r->material = Solid(material, rgb);
+    r->material = Solid(material, color);
     return r;
 }
 
@@ -125,13 +126,13 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     GameObject* banner = GameObject::Create("enemyBanner", unit->transform());
     banner->transform.localPosition = {radius * 0.55f, 0, -radius * 0.6f};
     const float pole = height + 0.95f;
-    Part("pole", &banner->transform, SharedMesh::Cylinder(0.028f, pole, 8), "banner_pole", 0x3b2a1e,
-         {0, pole * 0.5f, 0});
-    Part("flag", &banner->transform, SharedMesh::Box({0.56f, 0.36f, 0.03f}), "banner_flag", 0xd8262c,
-         {0.28f, pole - 0.2f, 0});
-    Part("edge", &banner->transform, SharedMesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge", 0xf2c23a,
-         {0.28f, pole - 0.4f, 0});
-    Part("knob", &banner->transform, SharedMesh::Sphere(0.05f), "banner_edge", 0xf2c23a,
+    Part("pole", &banner->transform, SharedMesh::Cylinder(0.028f, pole, 8), "banner_pole",
+         Palette::World::kBannerPole, {0, pole * 0.5f, 0});
+    Part("flag", &banner->transform, SharedMesh::Box({0.56f, 0.36f, 0.03f}), "banner_flag",
+         Palette::World::kBannerFlag, {0.28f, pole - 0.2f, 0});
+    Part("edge", &banner->transform, SharedMesh::Box({0.56f, 0.06f, 0.04f}), "banner_edge",
+         Palette::World::kBannerEdge, {0.28f, pole - 0.4f, 0});
+    Part("knob", &banner->transform, SharedMesh::Sphere(0.05f), "banner_edge", Palette::World::kBannerEdge,
          {0, pole + 0.03f, 0});
     banner->SetActive(false);
     marker->banner = banner;

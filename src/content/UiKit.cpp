@@ -9,10 +9,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
-constexpr Color kPanel = Color::Hex(0x2b3a67);
-constexpr Color kPanelInner = Color::Hex(0x3b4f8a);
-constexpr Color kTitleFace = Color::Hex(0x3e9cf2);
-constexpr Color kCloseFace = Color::Hex(0xe8453c);
 
 // A bar from a to b, `w` wide, as two triangles (sprites have no rotated rectangles).
 void Bar(std::vector<SpriteShape>& out, Vec2 a, Vec2 b, float w, Color c) {
@@ -106,13 +102,14 @@ Transform* UiKit::Popup(Transform* root, const std::string& title, Vec2 panelSiz
 
     GameObject* panel = At("panel", root, {0, 0}, panelSize);
     Paint(panel,
-          Picture("popup_panel", {SpriteShape::Round({0, 0, 1, 1}, kInk, 0.1f),
-                                  SpriteShape::Round({0.012f, 0.01f, 0.976f, 0.98f}, kPanel, 0.09f),
-                                  SpriteShape::Round({0.04f, 0.04f, 0.92f, 0.78f}, kPanelInner, 0.07f)}),
+          Picture("popup_panel",
+                  {SpriteShape::Round({0, 0, 1, 1}, kInk, 0.1f),
+                   SpriteShape::Round({0.012f, 0.01f, 0.976f, 0.98f}, Palette::kPanel, 0.09f),
+                   SpriteShape::Round({0.04f, 0.04f, 0.92f, 0.78f}, Palette::kPanelInner, 0.07f)}),
           kWhite, true);
 
     GameObject* ribbon = At("title", &panel->transform, {0, 6}, {panelSize.x * 0.86f, 170}, {0.5f, 1});
-    Paint(ribbon, Ribbon(kTitleFace));
+    Paint(ribbon, Ribbon(Palette::kBlueFace));
     Words(At("text", &ribbon->transform, {0, 18}, {panelSize.x * 0.6f, 110}), title, 78);
 
     CloseButton(&panel->transform, {-14, -14}, 118, {1, 1}, std::move(onClose));
@@ -123,10 +120,10 @@ GameObject* UiKit::CloseButton(Transform* parent, Vec2 pos, float size, Vec2 anc
                                std::function<void()> onClick) {
     GameObject* close = At("btnClose", parent, pos, {size, size}, anchor);
     Image* face = Paint(
-        close, Picture("close_face",
-                       {SpriteShape::Disc({0, 0, 1, 1}, kInk),
-                        SpriteShape::Disc({0.06f, 0.06f, 0.88f, 0.88f}, Palette::Shade(kCloseFace, 0.6f)),
-                        SpriteShape::Disc({0.06f, 0.12f, 0.88f, 0.82f}, kCloseFace)}));
+        close, Picture("close_face", {SpriteShape::Disc({0, 0, 1, 1}, kInk),
+                                      SpriteShape::Disc({0.06f, 0.06f, 0.88f, 0.88f},
+                                                        Palette::Shade(Palette::kRedFace, 0.6f)),
+                                      SpriteShape::Disc({0.06f, 0.12f, 0.88f, 0.82f}, Palette::kRedFace)}));
     Paint(Stretch("cross", &close->transform, 6), CloseCross());
     Press(close, face, std::move(onClick));
     return close;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Palette.h"
 #include "engine/Math.h"
 #include "engine/ui/Sprite.h"
 
@@ -18,8 +19,8 @@ class Transform;
 // the element's pivot is its own centre unless said otherwise.
 class UiKit {
 public:
-    static constexpr Color kInk = Color::Hex(0x1b2238);  // outlines, shared with the HUD
-    static constexpr Color kWhite{1, 1, 1};
+    static constexpr Color kInk = Palette::kInk;  // outlines, shared with the HUD
+    static constexpr Color kWhite = Palette::kWhite;
 
     static GameObject* At(const std::string& name, Transform* parent, Vec2 pos, Vec2 size,
                           Vec2 anchor = {0.5f, 0.5f});

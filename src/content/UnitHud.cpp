@@ -4,6 +4,7 @@
 
 #include "content/BillboardOffset.h"
 #include "content/ContentSprites.h"
+#include "content/Palette.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -54,8 +55,8 @@ UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     auto* number = Widget<Text>("lvText", badge->transform(), 40, 40);
     number->text = std::to_string(lv);
     number->fontSize = 26;
-    number->color = Color{1, 1, 1};
-    number->outlineColor = Color::Hex(0x1d2233);
+    number->color = Palette::kWhite;
+    number->outlineColor = Palette::kUnitInk;
     number->outlineWidth = 3;
     return r;
 }

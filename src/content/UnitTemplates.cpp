@@ -8,6 +8,7 @@
 #include "battle/WeaponEvent.h"
 #include "content/DinoFigure.h"
 #include "content/FigureKit.h"
+#include "content/Palette.h"
 #include "content/SoundBank.h"
 #include "content/TeamMarker.h"
 #include "content/UnitHud.h"
@@ -76,16 +77,16 @@ void UnitTemplates::Register() {
 }
 
 const std::shared_ptr<Material>& UnitTemplates::NormalMaterial() {
-    static auto m = Material::Make("normal", Color{1, 1, 1});
+    static auto m = Material::Make("normal", Palette::kWhite);
     return m;
 }
 
 const std::shared_ptr<Material>& UnitTemplates::HitMaterial() {
-    static auto m = Material::Make("getDmg", Color{1, 1, 1}, 0.45f, Color{1, 0.95f, 0.9f, 0.18f});
+    static auto m = Material::Make("getDmg", Palette::kWhite, 0.45f, Palette::Unit::kHitFlash);
     return m;
 }
 
 const std::shared_ptr<Material>& UnitTemplates::OutlineMaterial() {
-    static auto m = Material::Make("outline", Color::Hex(0xfff3a0), 0.05f, Color{1.0f, 0.78f, 0.2f, 0.2f});
+    static auto m = Material::Make("outline", Palette::Unit::kOutline, 0.05f, Palette::Unit::kOutlineGlow);
     return m;
 }

@@ -17,9 +17,9 @@ struct Shapes {
 
 Shapes MakeShapes(int lv) {
     const Color main = Palette::Level(lv), dark = Palette::LevelDark(lv), light = Palette::LevelLight(lv);
-    const Color cloth = Palette::Shade(Palette::Mix(main, Color::Hex(0x40404a), 0.6f), 0.9f);
+    const Color cloth = Palette::Shade(Palette::Mix(main, Palette::Unit::kCloth, 0.6f), 0.9f);
     const Color boot = Palette::Shade(Palette::kLeather, 0.8f);
-    const Color gun = Color::Hex(0x3c4250);
+    const Color gun = Palette::kGunMetal;
     Shapes s;
     s.leg.Box({0.15f, 0.44f, 0.17f}, cloth, {0, -0.22f, 0})
         .Box({0.17f, 0.12f, 0.25f}, boot, {0, -0.46f, 0.03f});
