@@ -169,7 +169,8 @@ TEST_F(ContentSceneTest, EachSideStandsOnItsOwnColour) {
 }
 
 // In the preparation every bar shows whole; in the fight a unit at full hp shows only its
-// badge, and a bar is at full strength just after a hit and faded once the unit is left alone.
+// badge, unfaded, and a bar is at full strength just after a hit and faded once the unit is
+// left alone.
 TEST_F(ContentSceneTest, InTheFightTheBarsOfUnitsBeingHitStandOut) {
     Frames(1);
     auto* unit = dynamic_cast<CombatUnit*>(bm().liObjEnemy.front());
@@ -185,7 +186,8 @@ TEST_F(ContentSceneTest, InTheFightTheBarsOfUnitsBeingHitStandOut) {
     Frames(1);
     EXPECT_FALSE(back->activeSelf()) << "full hp: the badge alone";
     EXPECT_FALSE(unit->hpBar->gameObject->activeSelf());
-    EXPECT_LT(group->alpha, 1.0f);
+    Frames(static_cast<int>((TeamMarker::kHitShownSeconds + TeamMarker::kFadeSeconds) / 0.02f) + 2);
+    EXPECT_EQ(group->alpha, 1.0f) << "the badge alone stays at full strength";
 
     unit->SetHp(unit->Hp() - 1);
     Frames(1);

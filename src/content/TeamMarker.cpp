@@ -94,8 +94,9 @@ void TeamMarker::FadeHpBar() {
     const bool bar = !fighting || fill < 1;
     SetShown(hpBack_, bar);
     SetShown(hpFill_->gameObject, bar);
+    // Only a shown bar fades: a faded badge on its own reads as a unit out of the fight.
     float alpha = 1;
-    if (fighting && sinceHit_ > kHitShownSeconds)
+    if (bar && fighting && sinceHit_ > kHitShownSeconds)
         alpha = std::max(kRestAlpha, 1 - (sinceHit_ - kHitShownSeconds) / kFadeSeconds * (1 - kRestAlpha));
     if (hpGroup_ && hpGroup_->alpha != alpha) hpGroup_->alpha = alpha;
 }

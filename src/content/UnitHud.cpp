@@ -34,7 +34,7 @@ UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->worldUnitsPerUnit = kUnitsPerCanvasUnit;
     r.hpObj->AddComponent<RectTransform>()->sizeDelta = {kBarWidth, kBarHeight};
-    // Lets the unit's marker fade the whole bar, badge included, while the unit is left alone.
+    // Lets the unit's marker fade a shown bar, badge included, while the unit is left alone.
     r.hpObj->AddComponent<CanvasGroup>()->blocksRaycasts = false;
 
     auto* back = Widget<Image>(kBackName, &r.hpObj->transform, kBarWidth + 8, kBarHeight + 8);
