@@ -7,6 +7,7 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct GlCalls {
@@ -89,3 +90,11 @@ inline GlCalls glCalls;
 #define glUseProgram(...) RUMBLOX_GL_CALL(glUseProgram)(__VA_ARGS__)
 #define glVertexAttribPointer(...) RUMBLOX_GL_CALL(glVertexAttribPointer)(__VA_ARGS__)
 #define glViewport(...) RUMBLOX_GL_CALL(glViewport)(__VA_ARGS__)
+
+// One attribute of the bound vertex buffer: `count` values of `type` at `offset` bytes into
+// each `stride`-byte vertex.
+inline void VertexAttribute(GLuint index, GLint count, GLenum type, GLboolean normalised, GLsizei stride,
+                            size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, type, normalised, stride, reinterpret_cast<const void*>(offset));
+}

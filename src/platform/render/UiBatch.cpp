@@ -119,19 +119,14 @@ bool UiBatch::Init() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    auto attr = [](GLuint loc, int n, GLenum type, bool norm, size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attr(0, 2, GL_FLOAT, false, offsetof(Vertex, pos));
-    attr(1, 2, GL_FLOAT, false, offsetof(Vertex, local));
-    attr(2, 4, GL_FLOAT, false, offsetof(Vertex, shape));
-    attr(3, 2, GL_FLOAT, false, offsetof(Vertex, fillUv));
-    attr(4, 4, GL_FLOAT, false, offsetof(Vertex, fill));
-    attr(5, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color));
-    attr(6, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color2));
-    attr(7, 4, GL_FLOAT, false, offsetof(Vertex, clip));
+    VertexAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, pos));
+    VertexAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, local));
+    VertexAttribute(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, shape));
+    VertexAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fillUv));
+    VertexAttribute(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fill));
+    VertexAttribute(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color));
+    VertexAttribute(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color2));
+    VertexAttribute(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, clip));
     glBindVertexArray(0);
     vertices_.reserve(4096);
     indices_.reserve(6144);

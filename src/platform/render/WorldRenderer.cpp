@@ -238,11 +238,8 @@ bool WorldRenderer::Init() {
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
-                          reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+    VertexAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), 0);
+    VertexAttribute(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
     glBindVertexArray(0);
     return true;
 }
@@ -277,18 +274,10 @@ const WorldRenderer::GpuShape& WorldRenderer::Upload(uint32_t id) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(ShapeVertex)),
                  vertexScratch_.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                          reinterpret_cast<const void*>(offsetof(ShapeVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                          reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ShapeVertex),
-                          reinterpret_cast<const void*>(offsetof(ShapeVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                          reinterpret_cast<const void*>(offsetof(ShapeVertex, part)));
+    VertexAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, position));
+    VertexAttribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, normal));
+    VertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ShapeVertex), offsetof(ShapeVertex, color));
+    VertexAttribute(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, part));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     // Low-poly shapes fit 16-bit indices: half the index memory.
     if (vertexScratch_.size() <= 0xffff) {
