@@ -9,10 +9,14 @@ namespace {
 struct Bouncer : Component {
     float phase = 0;
     void Update() override { phase += Time::deltaTime; }
-    void FixedUpdate() override { transform()->localPosition.y = 0.1f * phase; }
+    void FixedUpdate() override {
+        Vec3 p = transform()->localPosition();
+        p.y = 0.1f * phase;
+        transform()->SetLocalPosition(p);
+    }
     Routine CPulse() {
         for (;;) {
-            transform()->localScale = Vec3::One() * (1.0f + 0.01f * phase);
+            transform()->SetLocalScale(Vec3::One() * (1.0f + 0.01f * phase));
             co_await NextFrame{};
             co_await Seconds{0.05f};
         }

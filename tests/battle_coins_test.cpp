@@ -63,7 +63,7 @@ TEST_F(BattleTest, HitOnAnEnemyShowsALabelAndGrowsTheShownBalanceOnly) {
     EXPECT_EQ(labels[0]->money->text, "$25");
     EXPECT_EQ(label.parent(), scene.worldCanvas);
     EXPECT_NEAR(Vec3::Distance(label.position(), at), 0, 1e-5f);
-    EXPECT_EQ(label.localScale, Vec3::One());
+    EXPECT_EQ(label.localScale(), Vec3::One());
     EXPECT_NEAR(Vec3::Distance(label.forward(), scene.cam->transform()->forward()), 0, 1e-5f)
         << "the label faces the camera";
 

@@ -234,10 +234,10 @@ public:
         tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
 
         GameObject* ground = GameObject::Create("ground");
-        ground->transform.localPosition = {0, 0, -2};
+        ground->transform.SetLocalPosition({0, 0, -2});
         // Steep enough that the drop ray through a lifted unit stays inside the unit's slot.
         GameObject* camObj = GameObject::Create("Main Camera");
-        camObj->transform.localPosition = {0, 20, -10};
+        camObj->transform.SetLocalPosition({0, 20, -10});
         camObj->transform.LookAt({0, 0, -2});
         cam = camObj->AddComponent<Camera>();
         camFollow = camObj->AddComponent<CamFollow>();
@@ -258,15 +258,15 @@ public:
         bm->camFollow = camFollow;
         for (int i = 0; i < 15; ++i) {
             GameObject* a = GameObject::Create("ally" + std::to_string(i));
-            a->transform.localPosition = AllyPos(i);
+            a->transform.SetLocalPosition(AllyPos(i));
             bm->liAllyPos.push_back(&a->transform);
             GameObject* e = GameObject::Create("enemy" + std::to_string(i));
-            e->transform.localPosition = EnemyPos(i);
+            e->transform.SetLocalPosition(EnemyPos(i));
             bm->liEnemyPos.push_back(&e->transform);
         }
         cube = &GameObject::Create("cube")->transform;
         pointSelect = &GameObject::Create("pointSelect")->transform;
-        pointSelect->localPosition = {1000, 1000, 1000};
+        pointSelect->SetLocalPosition({1000, 1000, 1000});
         worldCanvas = &GameObject::Create("worldCanvas")->transform;
         confetti = GameObject::Create("confetti")->AddComponent<ParticleSystem>();
         bm->cube = cube;
@@ -307,7 +307,7 @@ private:
         u->spawnSound = Clip(name + "_spawn");
         u->mergeSound = Clip(name + "_merge");
         GameObject* center = GameObject::Create("center", &root->transform);
-        center->transform.localPosition = {0, 0.6f, 0};
+        center->transform.SetLocalPosition({0, 0.6f, 0});
         u->center = &center->transform;
         model = GameObject::Create("model", &root->transform);
         u->mesh = model->AddComponent<SkinnedMeshRenderer>();
@@ -317,7 +317,7 @@ private:
         u->mesh->material = u->normal;
         u->anim = model->AddComponent<Animator>();
         GameObject* hp = GameObject::Create("hp", &root->transform);
-        hp->transform.localPosition = {0, 1.4f, 0};
+        hp->transform.SetLocalPosition({0, 1.4f, 0});
         u->hpObj = hp;
         u->hpBar = GameObject::Create("fill", &hp->transform)->AddComponent<Image>();
         u->hpBar->fillMethod = Image::FillMethod::Horizontal;
@@ -343,7 +343,7 @@ private:
                 GameObject* model = nullptr;
                 Character* c = MakeUnit<Character>(GameDefine::prefix_character + n, model);
                 GameObject* hook = GameObject::Create("hook", &model->transform);
-                hook->transform.localPosition = {0, 0.8f, 0.4f};
+                hook->transform.SetLocalPosition({0, 0.8f, 0.4f});
                 c->hook = &hook->transform;
                 c->anim->AddState({"Idle", 1, true, {}});
                 c->anim->AddState({"Attack", charAttackLength, true, {{charAttackEventTime, "Attack"}}});

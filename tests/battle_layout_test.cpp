@@ -14,7 +14,7 @@ using namespace battle_test;
 namespace {
 
 float YawOf(const Transform& t) {
-    return t.localRotation.EulerAngles().y;
+    return t.localRotation().EulerAngles().y;
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST_F(BattleTest, DesignedLineUpIsPlacedWithCatalogueStatsAndBecomesTheSavedBoa
     EXPECT_NEAR(YawOf(*enemy->transform()), 180.0f, 1e-3f) << "enemies face the allies";
     EXPECT_NEAR(YawOf(*dino->transform()), 0.0f, 1e-3f);
     auto* enemyUnit = static_cast<CombatUnit*>(enemy);
-    Vec3 barAngles = enemyUnit->hpObj->transform.localRotation.EulerAngles();
+    Vec3 barAngles = enemyUnit->hpObj->transform.localRotation().EulerAngles();
     EXPECT_NEAR(barAngles.x, 47.8f, 1e-3f);
     EXPECT_NEAR(barAngles.y, 180.0f, 1e-3f);
     EXPECT_EQ(enemyUnit->hpBar->sprite, scene.gc->spHpEnemy);

@@ -125,7 +125,7 @@ TEST_F(BattleTest, EqualKindsAndLevelsMergeIntoTheNextLevelOnTheTargetSlot) {
     EXPECT_EQ(std::count(bm().liObjAlly.begin(), bm().liObjAlly.end(), other), 0);
     EXPECT_EQ(audio.Count("DinoLv4_merge"), 1);
     EXPECT_EQ(ObjectPool::CountActive(GameDefine::merge_vfx), 1);
-    EXPECT_LT(merged->transform()->localScale.x, 1.0f) << "the merged unit pops in";
+    EXPECT_LT(merged->transform()->localScale().x, 1.0f) << "the merged unit pops in";
     EXPECT_EQ(SavedBoard(), R"({"liAOData":[{"type":"CHARACTER","lv":1,"posIndex":0},)"
                             R"({"type":"CHARACTER","lv":1,"posIndex":4},)"
                             R"({"type":"DINOSAUR","lv":3,"posIndex":5},)"

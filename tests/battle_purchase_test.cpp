@@ -68,14 +68,14 @@ TEST_F(BattleTest, BoughtUnitPopsInWithSummonEffectAndSound) {
 
     // The pop-in starts at once along the curve (one frame's time in) and ends exactly at 1.
     const float first = bm().curveScale.Evaluate(Time::deltaTime / 0.25f);
-    EXPECT_EQ(unit->transform()->localScale, (Vec3{first, first, first}));
+    EXPECT_EQ(unit->transform()->localScale(), (Vec3{first, first, first}));
     bool overshot = false;
     for (int i = 0; i < 12; ++i) {
         Frames(1);
-        overshot = overshot || unit->transform()->localScale.x > 1.0f;
+        overshot = overshot || unit->transform()->localScale().x > 1.0f;
     }
     EXPECT_TRUE(overshot) << "the scene's curve passes above 1 before settling";
-    EXPECT_EQ(unit->transform()->localScale, Vec3::One());
+    EXPECT_EQ(unit->transform()->localScale(), Vec3::One());
 
     // The summon effect 0.7 up and 0.5 toward -z of the unit, back in its pool after 3 s.
     std::vector<ParticleSystem*> effects;

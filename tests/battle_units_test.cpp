@@ -23,7 +23,7 @@ Character* AsChar(BattleObj* u) {
     return static_cast<Character*>(u);
 }
 float YawOfRoot(const BattleObj* u) {
-    return u->transform()->localRotation.EulerAngles().y;
+    return u->transform()->localRotation().EulerAngles().y;
 }
 
 std::vector<Bullet*> Bullets() {

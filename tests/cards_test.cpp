@@ -146,14 +146,14 @@ TEST_F(CardsTest, TheCollectionFliesOutOfTheCardButtonWithItsListPinnedAndBackIn
     EXPECT_GT(flown, 0);
     EXPECT_LT(flown, 0.2f) << "starts on the card button";
     EXPECT_NEAR((now - icon).y / (middle - icon).y, flown, 0.01f) << "on the straight line";
-    EXPECT_LT(cards.transform()->localScale.x, 0.2f);
+    EXPECT_LT(cards.transform()->localScale().x, 0.2f);
     // Scrolling while it grows moves nothing: the list stays at its start.
     EXPECT_FALSE(cards.dinoScroll->vertical);
     cards.dinoScroll->content->anchoredPosition.y = 300;
     Frames(2);
     EXPECT_EQ(cards.dinoScroll->content->anchoredPosition.y, 0);
     Seconds(0.3f);
-    EXPECT_EQ(cards.transform()->localScale.x, 1);
+    EXPECT_EQ(cards.transform()->localScale().x, 1);
     EXPECT_NEAR(rt->anchoredPosition.x, 0, 1e-3f);
     EXPECT_NEAR(rt->anchoredPosition.y, 0, 1e-3f);
     EXPECT_TRUE(cards.dinoScroll->vertical);
@@ -199,7 +199,7 @@ TEST_F(CardsTest, AMergeToANewLevelPresentsItsCardAfterFourTenthsOfASecondWithTh
         EXPECT_EQ(card.textHp->text, c.hp);
         EXPECT_NE(card.iconActive->sprite, nullptr);
         Seconds(0.35f);
-        EXPECT_EQ(card.transform()->localScale.x, 1) << "grown in place";
+        EXPECT_EQ(card.transform()->localScale().x, 1) << "grown in place";
 
         GameObject* go = card.gameObject;
         const Vec2 icon = CentreOf(ui().cardIcon->gameObject);

@@ -32,7 +32,7 @@ protected:
     GameObject* DropLabel(Vec3 at, float coins = 25) {
         GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, at);
         label->transform.SetParent(worldCanvas, true);
-        label->transform.localScale = Vec3::One();
+        label->transform.SetLocalScale(Vec3::One());
         auto* drop = label->GetComponent<DropMoney>();
         drop->money->text = "$" + Util::ConvertNumber(coins);
         drop->amount = coins;

@@ -219,21 +219,21 @@ TEST_F(ContentUnitsTest, EveryStateIsVisible) {
         Transform* rig = u->anim->transform()->Find("Rig");
         ASSERT_NE(rig, nullptr);
         Frames(1);
-        const Vec3 restRig = rig->localPosition;
-        const Quat restRigRot = rig->localRotation;
+        const Vec3 restRig = rig->localPosition();
+        const Quat restRigRot = rig->localRotation();
 
         // Victory: a jump.
         u->anim->Play(UnitClips::kVictory);
         Frames(13);  // about 0.25 s, the top of the hop
-        EXPECT_GT(rig->localPosition.y - restRig.y, 0.3f);
+        EXPECT_GT(rig->localPosition().y - restRig.y, 0.3f);
 
         // Die: topples about 90 degrees and ends lower than it stood.
         u->anim->Play(UnitClips::kDie);
         Frames(80);
-        EXPECT_GT(Angle(rig->localRotation, restRigRot), 75.0f);
-        const Vec3 lying = rig->localPosition;
+        EXPECT_GT(Angle(rig->localRotation(), restRigRot), 75.0f);
+        const Vec3 lying = rig->localPosition();
         Frames(10);
-        EXPECT_EQ(rig->localPosition, lying) << "the clip holds its last pose";
+        EXPECT_EQ(rig->localPosition(), lying) << "the clip holds its last pose";
 
         // Run: legs swing.
         const char* legName = kind.dino ? "Rig/LegFL" : "Rig/LegL";
@@ -241,14 +241,14 @@ TEST_F(ContentUnitsTest, EveryStateIsVisible) {
         ASSERT_NE(leg, nullptr);
         u->anim->Play(UnitClips::kRun);
         Frames(1);
-        const Quat restLeg = leg->localRotation;
+        const Quat restLeg = leg->localRotation();
         float widest = 0;
         for (int i = 0; i < 12; ++i) {
             Frames(1);
-            widest = std::fmax(widest, Angle(leg->localRotation, restLeg));
+            widest = std::fmax(widest, Angle(leg->localRotation(), restLeg));
         }
         EXPECT_GT(widest, 20.0f);
-        EXPECT_LT(Angle(rig->localRotation, restRigRot), 1.0f) << "a new state starts from the rest pose";
+        EXPECT_LT(Angle(rig->localRotation(), restRigRot), 1.0f) << "a new state starts from the rest pose";
     }
 }
 
@@ -265,12 +265,12 @@ TEST_F(ContentUnitsTest, DinosaurOpensItsJawsThenSnapsThemShutOnTheBite) {
     const Quat closed = Quat::Euler(4, 0, 0);
     // Wind-up: wide open, the body drawn back.
     while (u->anim->time() < UnitClips::kDinoBiteTime - 0.16f) Frames(1);
-    EXPECT_GT(Angle(jaw->localRotation, closed), 25.0f);
-    EXPECT_LT(rig->localPosition.z, 0.0f);
+    EXPECT_GT(Angle(jaw->localRotation(), closed), 25.0f);
+    EXPECT_LT(rig->localPosition().z, 0.0f);
     // The bite: shut, lunged forward.
     while (u->anim->time() < UnitClips::kDinoBiteTime) Frames(1);
-    EXPECT_LT(Angle(jaw->localRotation, closed), 8.0f);
-    EXPECT_GT(rig->localPosition.z, 0.2f);
+    EXPECT_LT(Angle(jaw->localRotation(), closed), 8.0f);
+    EXPECT_GT(rig->localPosition().z, 0.2f);
 }
 
 TEST_F(ContentUnitsTest, WarriorRecoilsRightAfterTheShot) {
@@ -282,11 +282,11 @@ TEST_F(ContentUnitsTest, WarriorRecoilsRightAfterTheShot) {
     u->anim->Play(UnitClips::kAttack);
     Frames(1);
     while (u->anim->time() < UnitClips::kShotTime - 0.03f) Frames(1);
-    const float aimed = weapon->localPosition.z;
+    const float aimed = weapon->localPosition().z;
     while (u->anim->time() < UnitClips::kShotTime + 0.03f) Frames(1);
-    EXPECT_LT(weapon->localPosition.z, aimed - 0.05f) << "kicked back by the shot";
+    EXPECT_LT(weapon->localPosition().z, aimed - 0.05f) << "kicked back by the shot";
     while (u->anim->time() < UnitClips::kShotLength - 0.05f) Frames(1);
-    EXPECT_NEAR(weapon->localPosition.z, aimed, 0.02f) << "settled before the next shot";
+    EXPECT_NEAR(weapon->localPosition().z, aimed, 0.02f) << "settled before the next shot";
 }
 
 }  // namespace

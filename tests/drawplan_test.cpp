@@ -26,12 +26,12 @@ protected:
         EngineTest::SetUp();
         GameObject* o = GameObject::Create("Main Camera");
         camera = o->AddComponent<Camera>();
-        o->transform.localPosition = {0, 15.5f, -15.5f};
+        o->transform.SetLocalPosition({0, 15.5f, -15.5f});
         o->transform.LookAt({0, 0, 0});
     }
     MeshRenderer* Lone(const std::shared_ptr<Mesh>& mesh, Vec3 at, Color c) {
         GameObject* go = GameObject::Create("lone");
-        go->transform.localPosition = at;
+        go->transform.SetLocalPosition(at);
         auto* r = go->AddComponent<MeshRenderer>();
         r->mesh = mesh;
         r->material = Material::Make("lone", c);

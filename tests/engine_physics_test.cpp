@@ -42,8 +42,8 @@ TEST_F(Physics_, RaySeesOnlyItsLayerMaskAndTheNearestHit) {
 
 TEST_F(Physics_, RotatedScaledBoxAndInactiveColliders) {
     auto* go = Box("rot", {0, 0, 0}, 0, {1, 1, 1});
-    go->transform.localScale = {4, 1, 1};
-    go->transform.localRotation = Quat::Euler(0, 90, 0);  // long side now along z
+    go->transform.SetLocalScale({4, 1, 1});
+    go->transform.SetLocalRotation(Quat::Euler(0, 90, 0));  // long side now along z
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({{0, 0, -10}, {0, 0, 1}}, hit));
     EXPECT_NEAR(hit.point.z, -2.0f, 1e-4f);

@@ -129,7 +129,7 @@ TEST_F(Routines, TweensDieWithTheirTargetAndKillCanComplete) {
     Frames(1);
     hb.Kill(true);
     EXPECT_EQ(done, 1);  // only b's, at once, at its end value
-    EXPECT_EQ(b->transform.localPosition, (Vec3{0, 5, 0}));
+    EXPECT_EQ(b->transform.localPosition(), (Vec3{0, 5, 0}));
     EXPECT_FALSE(hb.IsActive());
     hb.Kill(true);  // a stale handle is harmless
     EXPECT_EQ(done, 1);

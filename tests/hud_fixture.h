@@ -59,7 +59,7 @@ public:
         Resources::RegisterTemplate(path_, [this, name](Transform* parent) {
             ++made;
             GameObject* go = GameObject::Create(name, parent, false);
-            go->transform.localPosition = {0, 12, 0};
+            go->transform.SetLocalPosition({0, 12, 0});
             go->AddComponent<TestPopup>();
             return go;
         });

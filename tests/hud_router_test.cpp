@@ -120,7 +120,7 @@ TEST_F(HudTest, EveryOpeningIsAFreshCopyThatClosesOnItsOwn) {
         for (TestPopup* p : open) {
             EXPECT_TRUE(p->gameObject->activeInHierarchy());
             EXPECT_EQ(p->transform()->parent(), ui().transform());
-            EXPECT_EQ(p->transform()->localPosition, (Vec3{0, 12, 0})) << "the template's own placement";
+            EXPECT_EQ(p->transform()->localPosition(), (Vec3{0, 12, 0})) << "the template's own placement";
         }
         EXPECT_EQ(audio.Count("button"), c.sound ? 2 : 0);
 
@@ -181,23 +181,23 @@ TEST_F(HudTest, ResultScreenGrowsInWhileItFillsAndShrinksAwayWhenHidden) {
 
     ui().ShowUIResult();
     EXPECT_TRUE(screen->gameObject->activeSelf());
-    EXPECT_EQ(screen->transform()->localScale, Vec3::Zero());
+    EXPECT_EQ(screen->transform()->localScale(), Vec3::Zero());
     EXPECT_EQ(config().GetCoin(), before + 400) << "Show ran at once: the battle's coins are paid";
     EXPECT_EQ(screen->textCoinEarn->text, "400");
     Seconds(0.12f);
-    const float half = screen->transform()->localScale.x;
+    const float half = screen->transform()->localScale().x;
     EXPECT_GT(half, 0.2f);
     EXPECT_LT(half, 1);
     Seconds(0.16f);
-    EXPECT_EQ(screen->transform()->localScale, Vec3::One());
+    EXPECT_EQ(screen->transform()->localScale(), Vec3::One());
 
     ui().HideUIResult();
     Seconds(0.12f);
     EXPECT_TRUE(screen->gameObject->activeSelf());
-    EXPECT_LT(screen->transform()->localScale.x, 1);
+    EXPECT_LT(screen->transform()->localScale().x, 1);
     Seconds(0.16f);
     EXPECT_FALSE(screen->gameObject->activeSelf());
-    EXPECT_EQ(screen->transform()->localScale, Vec3::Zero());
+    EXPECT_EQ(screen->transform()->localScale(), Vec3::Zero());
 
     // Opened again while a hide is still shrinking: the screen stays open.
     ui().ShowUIResult();
@@ -207,6 +207,6 @@ TEST_F(HudTest, ResultScreenGrowsInWhileItFillsAndShrinksAwayWhenHidden) {
     ui().ShowUIResult();
     Seconds(0.4f);
     EXPECT_TRUE(screen->gameObject->activeSelf());
-    EXPECT_EQ(screen->transform()->localScale, Vec3::One());
+    EXPECT_EQ(screen->transform()->localScale(), Vec3::One());
     EXPECT_EQ(ui().resultShowCount, 3);
 }

@@ -51,9 +51,9 @@ TEST_F(ResultTest, RatePopupOpensOnceFromTheLevelGivenByTheTunable) {
     RateUI* popup = Live<RateUI>()[0];
     EXPECT_EQ(audio.Count("button"), 0) << "it opens without a button sound";
     EXPECT_EQ(PlayerPrefs::GetInt(GameDefine::is_show_rate, 0), 1) << "stored on its first frame";
-    EXPECT_LT(popup->transform()->localScale.x, 0.2f);
+    EXPECT_LT(popup->transform()->localScale().x, 0.2f);
     Seconds(0.3f);
-    EXPECT_FLOAT_EQ(popup->transform()->localScale.x, 1);
+    EXPECT_FLOAT_EQ(popup->transform()->localScale().x, 1);
 
     popup->Close();
     Seconds(0.32f);

@@ -175,9 +175,9 @@ TEST_F(ResultTest, NoThanksAppearsAfterItsDelayGrowsInAndMovesOn) {
         const double opened = Time::time;
         while (!noThank->gameObject->activeInHierarchy() && Time::time - opened < 3) Frames(1);
         EXPECT_NEAR(Time::time - opened, 2, kFrame + 1e-3) << "hidden for the delay, then shown";
-        EXPECT_LT(noThank->localScale.x, 0.3f) << "grows from nothing";
+        EXPECT_LT(noThank->localScale().x, 0.3f) << "grows from nothing";
         Seconds(0.16f);
-        EXPECT_FLOAT_EQ(noThank->localScale.x, 1) << "full size after 0.15 s";
+        EXPECT_FLOAT_EQ(noThank->localScale().x, 1) << "full size after 0.15 s";
 
         const float paid = Stored();
         ButtonOf(noThank->gameObject)->Click();
@@ -240,8 +240,8 @@ TEST_F(ResultTest, AWonBattleOpensTheScreenThatPaysItsDrops) {
     EXPECT_FALSE(Shown());
     Seconds(1.52f);
     ASSERT_TRUE(Shown());
-    EXPECT_LT(screen->transform()->localScale.x, 1) << "still growing";
+    EXPECT_LT(screen->transform()->localScale().x, 1) << "still growing";
     EXPECT_EQ(Stored(), kStart + drops * 10);
     Seconds(0.3f);
-    EXPECT_FLOAT_EQ(screen->transform()->localScale.x, 1);
+    EXPECT_FLOAT_EQ(screen->transform()->localScale().x, 1);
 }

@@ -15,9 +15,9 @@ protected:
         Screen::Set(width, height, 440);
         Engine::BeginBuild();
         GameObject* ground = GameObject::Create("ground");
-        ground->transform.localPosition = {0, 0, 2};
+        ground->transform.SetLocalPosition({0, 0, 2});
         GameObject* cam = GameObject::Create("cam");
-        cam->transform.localPosition = {0, 10, -8};
+        cam->transform.SetLocalPosition({0, 10, -8});
         cam->transform.LookAt({0, 0, 2});
         auto* follow = cam->AddComponent<CamFollow>();
         follow->ground = &ground->transform;

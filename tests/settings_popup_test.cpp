@@ -98,13 +98,13 @@ TEST_F(SettingsTest, EachPressOpensAFreshCopyThatFliesOutOfTheButton) {
     EXPECT_EQ(audio.Count("button"), 1) << "the settings button sounds";
     auto* rt = popup->GetComponent<RectTransform>();
     // The popup's centre starts on the button's centre: (1080 - 80, 1920 - 80) from (540, 960).
-    EXPECT_LT(popup->transform()->localScale.x, 0.2f);
+    EXPECT_LT(popup->transform()->localScale().x, 0.2f);
     EXPECT_GT(rt->anchoredPosition.x, 460 * 0.8f);
     EXPECT_LE(rt->anchoredPosition.x, 460);
     EXPECT_GT(rt->anchoredPosition.y, 880 * 0.8f);
     EXPECT_LE(rt->anchoredPosition.y, 880);
     Seconds(kOpen);
-    EXPECT_FLOAT_EQ(popup->transform()->localScale.x, 1);
+    EXPECT_FLOAT_EQ(popup->transform()->localScale().x, 1);
     EXPECT_EQ(rt->anchoredPosition, Vec2(0, 0));
 
     scene.ui->ShowSettingUI();
@@ -124,7 +124,7 @@ TEST_F(SettingsTest, CloseFliesBackIntoTheButtonThenDestroysTheCopy) {
     ASSERT_EQ(Live<SettingUI>().size(), 1u) << "still closing";
     auto* rt = popup->GetComponent<RectTransform>();
     EXPECT_GT(rt->anchoredPosition.x, 400);
-    EXPECT_LT(popup->transform()->localScale.x, 0.1f);
+    EXPECT_LT(popup->transform()->localScale().x, 0.1f);
     Seconds(0.06f);
     EXPECT_TRUE(Live<SettingUI>().empty());
     EXPECT_EQ(SettingUI::instance, nullptr);

@@ -301,7 +301,7 @@ void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
     if (GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, pos,
                                               cam ? cam->transform()->rotation() : Quat::Identity())) {
         label->transform.SetParent(worldCanvas, true);
-        label->transform.localScale = Vec3::One();
+        label->transform.SetLocalScale(Vec3::One());
         if (DropMoney* drop = label->GetComponent<DropMoney>(); drop && drop->money) {
             // Hits of one kind drop the same amount: format it when it changes, not per hit.
             if (!(coins == dropText_.coins) || dropText_.text.empty()) dropText_ = {coins, "$" + Util::ConvertNumber(coins)};

@@ -67,10 +67,10 @@ Routine BattleObj::CDoScale() {
     do {
         t += Time::deltaTime;
         float s = BattleManager::instance->curveScale.Evaluate(t / duration);
-        transform()->localScale = Vec3{s, s, s};
+        transform()->SetLocalScale(Vec3{s, s, s});
         co_await NextFrame{};
     } while (t < duration);
-    transform()->localScale = Vec3::One();
+    transform()->SetLocalScale(Vec3::One());
 }
 
 void BattleObj::ChangeWhiteMat() {

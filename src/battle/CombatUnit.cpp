@@ -29,9 +29,9 @@ void CombatUnit::InitUnit(const BObjDetail& data) {
     atkDmg = detail.atk;
     posIndex = detail.posIndex;
     const float yaw = detail.type == ObjType::ALLY ? 0.0f : 180.0f;
-    if (anim) anim->transform()->localRotation = Quat::Identity();
-    transform()->localRotation = Quat::Euler(0, yaw, 0);
-    if (hpObj) hpObj->transform.localRotation = Quat::Euler(kHpBarTilt, yaw, 0);
+    if (anim) anim->transform()->SetLocalRotation(Quat::Identity());
+    transform()->SetLocalRotation(Quat::Euler(0, yaw, 0));
+    if (hpObj) hpObj->transform.SetLocalRotation(Quat::Euler(kHpBarTilt, yaw, 0));
     currState = state_idle;
     if (hpBar && GlobalConfig::instance)
         hpBar->sprite = detail.type == ObjType::ALLY ? GlobalConfig::instance->spHpAlly

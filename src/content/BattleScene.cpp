@@ -109,7 +109,7 @@ std::vector<Transform*> Slots(const char* name, Transform* parent, Vec3 (*positi
     std::vector<Transform*> slots;
     for (int i = 0; i < SlotLayout::kSlots; ++i) {
         GameObject* s = GameObject::Create(std::string(name) + std::to_string(i), &root->transform);
-        s->transform.localPosition = position(i) + Vec3{0, kTileTop, 0};
+        s->transform.SetLocalPosition(position(i) + Vec3{0, kTileTop, 0});
         slots.push_back(&s->transform);
     }
     return slots;
@@ -175,7 +175,7 @@ void BattleScene::Build() {
     // taller phones back it away along its line of sight (CamFollow), which keeps the width it
     // shows, so the 16:9 framing must hold the whole board, both outer columns and their hp bars.
     GameObject* ground = GameObject::Create("CamGround", &board.root->transform);
-    ground->transform.localPosition = {0, 0, -0.6f};
+    ground->transform.SetLocalPosition({0, 0, -0.6f});
     FitBoard(*cam, ground->transform.position());
     auto* follow = cam->gameObject->AddComponent<CamFollow>();
     follow->ground = &ground->transform;
@@ -217,5 +217,5 @@ void BattleScene::Build() {
     // Over the ally half, where the winners stand.
     bm->confettiEfx = EffectTemplates::MakeConfetti(nullptr, SlotLayout::BoardWidth(),
                                                     SlotLayout::kRows * SlotLayout::kSpacingZ);
-    bm->confettiEfx->transform()->localPosition = {0, 3.5f, SlotLayout::AllyPosition(5).z};
+    bm->confettiEfx->transform()->SetLocalPosition({0, 3.5f, SlotLayout::AllyPosition(5).z});
 }

@@ -21,5 +21,5 @@ void ButtonPulse::LateUpdate() {
         const float t = anim->time() / kLength;
         scale = 1 + kSwell * std::sin(t * kPi * 2) * (1 - t) * (t < 0.5f ? 1.0f : 0.5f);
     }
-    transform()->localScale = {scale, scale, 1};
+    transform()->SetLocalScale({scale, scale, 1});
 }

@@ -27,7 +27,7 @@ constexpr Vec2 kPicture{250, 250};
 GameObject* Root(const std::string& name, Transform* parent) {
     GameObject* root = GameObject::Create(name, parent);
     root->AddComponent<RectTransform>()->Stretch();
-    root->transform.localScale = Vec3::Zero();
+    root->transform.SetLocalScale(Vec3::Zero());
     return root;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/Tween.h"
 
 void EffectPulse::OnEnable() {
-    transform()->localScale = fromScale;
+    transform()->SetLocalScale(fromScale);
     if (material) material->color.a = delay > 0 ? 0 : startAlpha;
     StartCoroutine(CPulse());
 }
@@ -19,8 +19,8 @@ Routine EffectPulse::CPulse() {
         age += Time::deltaTime;
         float u = Clamp01(age / duration);
         float e = EaseValue(Ease::OutCubic, u);
-        t->localScale = Vec3::Lerp(fromScale, toScale, e);
-        if (spin != 0) t->localRotation = t->localRotation * Quat::Euler(0, spin * Time::deltaTime, 0);
+        t->SetLocalScale(Vec3::Lerp(fromScale, toScale, e));
+        if (spin != 0) t->SetLocalRotation(t->localRotation() * Quat::Euler(0, spin * Time::deltaTime, 0));
         if (material) material->color.a = startAlpha * (1 - u) * (1 - u);
         co_await NextFrame{};
     }

@@ -139,7 +139,7 @@ GameObject* EffectTemplates::MakeSummonVfx() {
 
 ParticleSystem* EffectTemplates::MakeConfetti(Transform* parent, float width, float depth) {
     GameObject* go = GameObject::Create("confettiEfx", parent);
-    go->transform.localPosition = {0, 3.5f, 0};
+    go->transform.SetLocalPosition({0, 3.5f, 0});
     auto* ps = Burst(go,
                      {Palette::Effects::kConfettiPink, Palette::kCoin, Palette::Effects::kConfettiBlue,
                       Palette::Effects::kConfettiGreen, Palette::Effects::kConfettiViolet,

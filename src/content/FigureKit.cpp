@@ -27,8 +27,8 @@ FigureKit::Shape& FigureKit::Shape::Spike(float radius, float length, Color c, V
 
 Transform* FigureKit::Pivot(const std::string& name, Transform* parent, Vec3 at, Quat rot) {
     GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    go->transform.localRotation = rot;
+    go->transform.SetLocalPosition(at);
+    go->transform.SetLocalRotation(rot);
     return &go->transform;
 }
 
@@ -42,7 +42,7 @@ Transform* FigureKit::Part(const std::string& name, Transform* parent, Vec3 at, 
 
 void FigureKit::MakeModel(Figure& out, Transform* parent, float scale, void (*addStates)(Animator&)) {
     out.model = Pivot("Model", parent, {});
-    out.model->localScale = {scale, scale, scale};
+    out.model->SetLocalScale({scale, scale, scale});
     out.anim = out.model->gameObject->AddComponent<Animator>();
     addStates(*out.anim);
     out.body = out.model->gameObject->AddComponent<SkinnedMeshRenderer>();

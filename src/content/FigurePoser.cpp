@@ -7,7 +7,7 @@
 #include "engine/Transform.h"
 
 int FigurePoser::AddRest(Transform* part) {
-    rest_.push_back({part, part->localPosition, part->localRotation});
+    rest_.push_back({part, part->localPosition(), part->localRotation()});
     return static_cast<int>(rest_.size()) - 1;
 }
 
@@ -15,8 +15,8 @@ void FigurePoser::LateUpdate() {
     // Nobody sees a pose in batch mode; the animator still runs the clips and their events.
     if (!anim || Application::isBatchMode) return;
     for (Rest& r : rest_) {
-        r.t->localPosition = r.pos;
-        r.t->localRotation = r.rot;
+        r.t->SetLocalPosition(r.pos);
+        r.t->SetLocalRotation(r.rot);
     }
     const std::string& state = anim->stateName();
     Pose(state, anim->time(), anim->GetClipLength(state));
@@ -24,12 +24,12 @@ void FigurePoser::LateUpdate() {
 
 void FigurePoser::Move(int part, Vec3 offset) {
     Rest& r = rest_[static_cast<size_t>(part)];
-    r.t->localPosition = r.t->localPosition + offset;
+    r.t->SetLocalPosition(r.t->localPosition() + offset);
 }
 
 void FigurePoser::Turn(int part, Vec3 eulerDeg) {
     Rest& r = rest_[static_cast<size_t>(part)];
-    r.t->localRotation = r.t->localRotation * Quat::Euler(eulerDeg);
+    r.t->SetLocalRotation(r.t->localRotation() * Quat::Euler(eulerDeg));
 }
 
 float FigurePoser::Ramp(float t, float from, float to) {

@@ -97,7 +97,7 @@ Routine FloatingCoinLabel::CFloat() {
         const float popFrom = joined ? 1.0f : 0.7f;
         float pop = popAge_ < 0.12f ? popFrom + (1.2f - popFrom) * (popAge_ / 0.12f)
                                     : 1.2f - 0.2f * Clamp01((popAge_ - 0.12f) / 0.1f);
-        t->localScale = {pop, pop, pop};
+        t->SetLocalScale({pop, pop, pop});
         const float alpha = 1 - Clamp01((age - riseTime) / fadeTime);
         Text* shown = joined ? total : label;
         if (shown) shown->color.a = alpha;

@@ -17,7 +17,7 @@ namespace {
 GameObject* Solid(const std::string& name, std::shared_ptr<Mesh> mesh, Color color, Vec3 position,
                   Transform* parent = nullptr) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = position;
+    o->transform.SetLocalPosition(position);
     auto* r = o->AddComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
     r->material = Material::Make(name, color);
@@ -33,8 +33,8 @@ Color TileColor(int slot, bool enemy) {
 
 void BuildTree(Vec3 at, float scale) {
     GameObject* tree = GameObject::Create("Tree");
-    tree->transform.localPosition = at;
-    tree->transform.localScale = Vec3::One() * scale;
+    tree->transform.SetLocalPosition(at);
+    tree->transform.SetLocalScale(Vec3::One() * scale);
     Solid("Trunk", SharedMesh::Cylinder(0.18f, 0.9f, 8), Palette::World::kTrunk, {0, 0.45f, 0},
           &tree->transform);
     Solid("Leaves", SharedMesh::Cone(0.85f, 1.6f, 9), Palette::World::kLeaves, {0, 1.55f, 0},
@@ -51,7 +51,7 @@ Camera* BuildCamera() {
     cam->farClipPlane = 200;
     cam->backgroundColor = Palette::World::kSky;
     // Behind the ally rows and high up, looking down across the whole board.
-    o->transform.localPosition = {0, 15.5f, -15.5f};
+    o->transform.SetLocalPosition({0, 15.5f, -15.5f});
     o->transform.LookAt({0, 0, -0.6f});
     return cam;
 }

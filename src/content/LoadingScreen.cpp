@@ -27,7 +27,7 @@ public:
         for (size_t i = 0; i < dots.size(); ++i) {
             const double phase = t * 2.4 * 3.14159265 - static_cast<double>(i) * 0.9;
             const float k = 0.65f + 0.35f * static_cast<float>(std::max(0.0, std::sin(phase)));
-            dots[i]->localScale = Vec3{k, k, 1};
+            dots[i]->SetLocalScale(Vec3{k, k, 1});
         }
     }
 };

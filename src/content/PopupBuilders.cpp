@@ -28,7 +28,7 @@ GameObject* Root(const std::string& name, Transform* parent) {
     GameObject* root = GameObject::Create(name, parent);
     root->AddComponent<RectTransform>()->Stretch();
     // Grows in on its first frame; never drawn at full size before that.
-    root->transform.localScale = Vec3::Zero();
+    root->transform.SetLocalScale(Vec3::Zero());
     return root;
 }
 

@@ -54,7 +54,7 @@ const std::shared_ptr<Material>& Solid(const char* name, Color color) {
 MeshRenderer* Part(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh, const char* material,
                    Color color, Vec3 at) {
     GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
+    go->transform.SetLocalPosition(at);
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
     r->material = Solid(material, color);
@@ -75,7 +75,11 @@ void TeamMarker::LateUpdate() {
     if (disc->material != want) disc->material = want;
     if (hpObj) {
         const float y = hpHeight + (unit->detail.posIndex % 2 == 1 ? kBarStagger : 0.0f);
-        if (hpObj->transform.localPosition.y != y) hpObj->transform.localPosition.y = y;
+        Vec3 at = hpObj->transform.localPosition();
+        if (at.y != y) {
+            at.y = y;
+            hpObj->transform.SetLocalPosition(at);
+        }
         FadeHpBar();
     }
 }
@@ -103,7 +107,7 @@ void TeamMarker::FadeHpBar() {
 
 TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, GameObject* hpObj) {
     GameObject* discObj = GameObject::Create("team", unit->transform());
-    discObj->transform.localPosition = {0, 0.015f, 0};
+    discObj->transform.SetLocalPosition({0, 0.015f, 0});
     auto* r = discObj->AddComponent<MeshRenderer>();
     r->mesh = SharedMesh::Cylinder(radius, 0.02f, 24);
     r->material = AllyMaterial();
@@ -114,7 +118,7 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     marker->unit = unit;
     marker->disc = r;
     marker->hpObj = hpObj;
-    marker->hpHeight = hpObj ? hpObj->transform.localPosition.y : 0;
+    marker->hpHeight = hpObj ? hpObj->transform.localPosition().y : 0;
     if (hpObj) {
         marker->hpGroup_ = hpObj->GetComponent<CanvasGroup>();
         if (Transform* back = hpObj->transform.Find(UnitHud::kBackName)) marker->hpBack_ = back->gameObject;
@@ -125,7 +129,7 @@ TeamMarker* TeamMarker::Attach(BattleObj* unit, float radius, float height, Game
     // The banner: a dark pole behind the unit's shoulder with a red pennant and a gold edge,
     // flying above the hp bar so that even the smallest unit shows it.
     GameObject* banner = GameObject::Create("enemyBanner", unit->transform());
-    banner->transform.localPosition = {radius * 0.55f, 0, -radius * 0.6f};
+    banner->transform.SetLocalPosition({radius * 0.55f, 0, -radius * 0.6f});
     const float pole = height + 0.95f;
     Part("pole", &banner->transform, SharedMesh::Cylinder(0.028f, pole, 8), "banner_pole",
          Palette::World::kBannerPole, {0, pole * 0.5f, 0});

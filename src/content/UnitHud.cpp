@@ -29,7 +29,7 @@ G* Widget(const char* name, Transform* parent, float w, float h) {
 UnitHud::Result UnitHud::Build(Transform* unitRoot, float height, int lv) {
     Result r;
     r.hpObj = GameObject::Create("hpObj", unitRoot);
-    r.hpObj->transform.localPosition = {0, height, 0};
+    r.hpObj->transform.SetLocalPosition({0, height, 0});
     auto* canvas = r.hpObj->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->worldUnitsPerUnit = kUnitsPerCanvasUnit;

@@ -53,27 +53,27 @@ void Transform::SetAsLastSibling() {
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
-    return parent_->TransformPoint(localPosition);
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-    Quat r = localRotation;
-    for (Transform* p = parent_; p; p = p->parent_) r = p->localRotation * r;
+    Quat r = localRotation_;
+    for (Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
     return r;
 }
 
 void Transform::SetRotation(Quat world) {
-    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale);
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -84,18 +84,18 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localPosition + t->localRotation * Vec3::Scale(p, t->localScale);
+        p = t->localPosition_ + t->localRotation_ * Vec3::Scale(p, t->localScale_);
     return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation.Inverse() * (p - localPosition);
+    p = localRotation_.Inverse() * (p - localPosition_);
     auto safe = [](float v) { return std::abs(v) > 1e-12f ? 1.0f / v : 0.0f; };
-    return {p.x * safe(localScale.x), p.y * safe(localScale.y), p.z * safe(localScale.z)};
+    return {p.x * safe(localScale_.x), p.y * safe(localScale_.y), p.z * safe(localScale_.z)};
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = Mat4::TRS(localPosition, localRotation, localScale);
+    Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * m : m;
 }

@@ -16,9 +16,12 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject* const gameObject;
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::One();
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(Quat r) { localRotation_ = r; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
 
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps the world position and rotation (not the scale) when reparenting.
@@ -35,8 +38,8 @@ public:
     Quat rotation() const;
     void SetRotation(Quat world);
     Vec3 lossyScale() const;
-    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation = Quat::Euler(deg); }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -51,6 +54,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -86,10 +86,10 @@ void Apply(TweenRec& r, float t) {
             r.target->SetPosition(Vec3::Lerp(r.from, r.to, e));
             break;
         case Kind::LocalMove:
-            r.target->localPosition = Vec3::Lerp(r.from, r.to, e);
+            r.target->SetLocalPosition(Vec3::Lerp(r.from, r.to, e));
             break;
         case Kind::Scale:
-            r.target->localScale = Vec3::Lerp(r.from, r.to, e);
+            r.target->SetLocalScale(Vec3::Lerp(r.from, r.to, e));
             break;
         case Kind::Value:
             if (r.setter) r.setter(r.vFrom + (r.vTo - r.vFrom) * e);
@@ -170,11 +170,11 @@ TweenHandle Tween::Move(Transform* t, Vec3 to, float duration) {
 }
 
 TweenHandle Tween::LocalMove(Transform* t, Vec3 to, float duration) {
-    return VecTween(Kind::LocalMove, t, t->localPosition, to, duration);
+    return VecTween(Kind::LocalMove, t, t->localPosition(), to, duration);
 }
 
 TweenHandle Tween::Scale(Transform* t, Vec3 to, float duration) {
-    return VecTween(Kind::Scale, t, t->localScale, to, duration);
+    return VecTween(Kind::Scale, t, t->localScale(), to, duration);
 }
 
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter,

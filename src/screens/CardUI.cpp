@@ -16,7 +16,7 @@ Transform* CardIcon() {
 // A list's content at its start (the top of the list).
 void Pin(Transform* container) {
     if (!container) return;
-    container->localPosition = Vec3::Zero();
+    container->SetLocalPosition(Vec3::Zero());
     if (auto* rt = container->gameObject->GetComponent<RectTransform>()) rt->anchoredPosition = {0, 0};
 }
 
@@ -74,7 +74,7 @@ void CardUI::OnClickCharTag() {
 
 void CardUI::Show() {
     if (auto* rt = GetComponent<RectTransform>()) PopupMotion::FlyFrom(rt, CardIcon(), kTweenSeconds);
-    transform()->localScale = Vec3::Zero();
+    transform()->SetLocalScale(Vec3::Zero());
     if (dinoScroll) dinoScroll->vertical = false;
     Pin(dinoContainer);
     // The list stays at its start while the popup grows; it scrolls once the popup is open.

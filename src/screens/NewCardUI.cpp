@@ -17,7 +17,7 @@ void NewCardUI::Init(const Card& card) {
 }
 
 void NewCardUI::Show() {
-    transform()->localScale = Vec3::Zero();
+    transform()->SetLocalScale(Vec3::Zero());
     Tween::Scale(transform(), Vec3::One(), kTweenSeconds);
 }
 

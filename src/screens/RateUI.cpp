@@ -47,7 +47,7 @@ void RateUI::OnDestroy() {
 }
 
 void RateUI::Start() {
-    transform()->localScale = Vec3::Zero();
+    transform()->SetLocalScale(Vec3::Zero());
     Tween::Scale(transform(), Vec3::One(), kTweenSeconds);
     // Stored at once: the popup never comes back, whatever the player does next.
     PlayerPrefs::SetInt(GameDefine::is_show_rate, 1);

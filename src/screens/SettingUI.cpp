@@ -22,7 +22,7 @@ void SettingUI::Start() {
     UpdateSoundUI();
     UpdateAnalyticsUI();
     if (auto* rt = GetComponent<RectTransform>()) PopupMotion::FlyFrom(rt, SettingIcon(), kTweenSeconds);
-    transform()->localScale = Vec3::Zero();
+    transform()->SetLocalScale(Vec3::Zero());
     Tween::Scale(transform(), Vec3::One(), kTweenSeconds);
 }
 

@@ -127,7 +127,7 @@ void UIController::ShowUIResult() {
     Transform* screen = uiResult->transform();
     // A hide still shrinking would deactivate the screen just opened.
     Tween::KillTarget(screen);
-    screen->localScale = Vec3::Zero();
+    screen->SetLocalScale(Vec3::Zero());
     uiResult->gameObject->SetActive(true);
     Tween::Scale(screen, Vec3::One(), kResultTweenSeconds);
     uiResult->Show();

@@ -43,11 +43,11 @@ void UIResult::Show() {
 
 void UIResult::RotateArrow() {
     if (isClaim) return;
-    Quat q = arrowHook->localRotation * Quat::AngleAxis(kArrowSpeed * Time::deltaTime, Vec3::Forward());
+    Quat q = arrowHook->localRotation() * Quat::AngleAxis(kArrowSpeed * Time::deltaTime, Vec3::Forward());
     // Renormalised every frame: the arrow turns for as long as the screen is open.
     const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (n > 0) q = {q.x / n, q.y / n, q.z / n, q.w / n};
-    arrowHook->localRotation = q;
+    arrowHook->SetLocalRotation(q);
     UpdateCoinClaim();
 }
 
@@ -120,7 +120,7 @@ Routine UIResult::CClaim() {
 Routine UIResult::ShowBtnNoThank() {
     co_await Seconds{RemoteConfig::instance->TimeDelayNoThank};
     btnNoThank->gameObject->SetActive(true);
-    btnNoThank->localScale = Vec3{0, 0, 0};
+    btnNoThank->SetLocalScale(Vec3{0, 0, 0});
     Tween::Scale(btnNoThank, Vec3::One(), kRevealSeconds);
 }
 

@@ -275,7 +275,7 @@ std::string CoveredBy(const Sight& s) {
 // settings popup flies at the same time), and a player waits for it to come to rest.
 bool ScreensMoving() {
     for (const Transform* child : Ui()->transform()->children()) {
-        const Vec3 scale = child->localScale;
+        const Vec3 scale = child->localScale();
         if (child->gameObject->activeInHierarchy() &&
             (std::fabs(scale.x - 1) > 1e-3f || std::fabs(scale.y - 1) > 1e-3f))
             return true;

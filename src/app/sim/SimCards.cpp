@@ -125,7 +125,7 @@ Vec2 SimCards::PressCell(const std::string& name) {
     CardUI* cards = Collection();
     if (!cards) throw ScriptError("the card " + Say(name) + " is not on screen (the card collection is not open)");
     // A player waits for the collection to open before touching a card.
-    for (int i = 0; i < SimGame::kFramesPerSecond && cards->transform()->localScale.x < 0.999f; ++i) SimGame::Frames(1);
+    for (int i = 0; i < SimGame::kFramesPerSecond && cards->transform()->localScale().x < 0.999f; ++i) SimGame::Frames(1);
     if (DinoTab(*cards) != dino)
         throw ScriptError("the card " + Say(name) + " is not on screen (the collection shows the " +
                           (dino ? "warrior" : "dinosaur") + " tab)");

@@ -35,7 +35,7 @@ Rect ScaledRect(const RectTransform* rt) {
     const RectTransform* parent = ParentRect(rt);
     Rect pr = parent ? ScaledRect(parent) : CanvasRect(rt);
     Rect r = Layout(rt, pr);
-    Vec3 s = rt->transform()->localScale;
+    Vec3 s = rt->transform()->localScale();
     float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
     return {px - (px - r.x) * s.x, py - (py - r.y) * s.y, r.width * s.x, r.height * s.y};
 }

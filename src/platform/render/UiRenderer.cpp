@@ -99,8 +99,8 @@ UiBatch::Affine UiRenderer::RotationFor(const Graphic* g) {
     for (const Transform* t = g->transform(); t != nullptr; t = t->parent()) {
         const auto* rt = t->gameObject->GetComponent<RectTransform>();
         if (rt == nullptr) break;
-        if (t->localRotation == Quat::Identity()) continue;
-        const float z = t->localRotation.EulerAngles().z;
+        if (t->localRotation() == Quat::Identity()) continue;
+        const float z = t->localRotation().EulerAngles().z;
         if (z == 0) continue;
         const Rect r = rt->ScreenRect();
         const Vec2 pivot{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
