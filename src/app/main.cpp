@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
+#include "engine/StartupClock.h"
 #include "mobkit/Runner.h"
 #include "platform/BackEnd.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -46,8 +47,8 @@ constexpr const char* kUsage =
     "  --config-url URL      the remote configuration's address (https, or http to this machine)\n"
     "  --config-ca FILE      a CA certificate file trusted besides the system's, for that address\n"
     "  --config-timeout S    seconds the remote configuration may take (default 4)\n"
-    "  --timings             log when the tunables loaded and the first \"GamePlay\" frame ran;\n"
-    "                        headless, quit then\n"
+    "  --timings             log where the start went, phase by phase, once the first \"GamePlay\"\n"
+    "                        frame is drawn; headless, quit then\n"
     "  --help                this text\n";
 
 void StartGame() {
@@ -150,5 +151,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     PlayerPrefs::SetStore(OpenPrefsStore(Application::GetSetting("data-dir", DefaultDataFolder())));
+    StartupClock::Mark("store opened");
     return ShutDown(*backEnd, backEnd->run(options, StartGame));
 }

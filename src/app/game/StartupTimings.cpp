@@ -1,7 +1,5 @@
 #include "app/game/StartupTimings.h"
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,41 +7,42 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/StartupClock.h"
 #include "remoteconfig/RemoteConfigSDK.h"
 
-namespace {
-using Clock = std::chrono::steady_clock;
-Clock::time_point processStart;
-double loadedMs = -1;
-double bootMs = -1;
-
-double MsSinceStart() {
-    return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-}
-}  // namespace
-
 void StartupTimings::MarkProcessStart() {
-    processStart = Clock::now();
+    StartupClock::Start();
 }
 
 void StartupTimings::InstallFromSettings(bool headless) {
+    RemoteConfigSDK::AddOnLoaded([] { StartupClock::Mark("tunables loaded"); });
+    auto marked = std::make_shared<int>(0);
+    SceneManager::AddSceneLoadedListener([marked](const std::string& scene) {
+        if (*marked == 0) StartupClock::Mark("start-up scene built");
+        if (*marked < 2 && scene == "GamePlay") {
+            StartupClock::Mark("\"GamePlay\" built");
+            *marked = 2;
+        }
+        *marked = std::max(*marked, 1);
+    });
+#if !defined(__EMSCRIPTEN__)
+    // A release page takes no options, and one line in its console costs the player nothing.
     if (!Application::HasSetting("timings")) return;
-    RemoteConfigSDK::AddOnLoaded([] { loadedMs = MsSinceStart(); });
+#endif
     auto reported = std::make_shared<bool>(false);
     SceneManager::AddSceneLoadedListener([headless, reported](const std::string& scene) {
-        if (bootMs < 0) bootMs = MsSinceStart();  // the first scene, the start-up one
         if (scene != "GamePlay" || *reported) return;
         *reported = true;
-        // Posted from the load: it runs at the end of the scene's first frame.
+        // Posted from the load: it runs at the end of the scene's first frame, before a window
+        // draws it; the back end marks the drawn frame, so a window logs a frame later.
         Engine::Post([headless] {
-            char line[240];
-            std::snprintf(
-                line, sizeof line,
-                "Timings: start-up scene built %.1f ms, tunables loaded %.1f ms (%.1f ms in the start-up "
-                "scene), first \"GamePlay\" frame %.1f ms after the start",
-                bootMs, loadedMs, loadedMs - bootMs, MsSinceStart());
-            Debug::Log(line);
-            if (headless) Application::Quit();
+            if (headless) {
+                StartupClock::Mark("first \"GamePlay\" frame run");
+                Debug::Log("Timings: " + StartupClock::Phases());
+                Application::Quit();
+                return;
+            }
+            Engine::Post([] { Debug::Log("Timings: " + StartupClock::Phases()); });
         });
     });
 }

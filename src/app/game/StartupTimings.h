@@ -1,12 +1,14 @@
-// --timings: how long the start takes, as one log line once the first "GamePlay" frame has
-// run: from main() to the end of the tunables' loading and to that frame (wall clock, ms). In a
-// headless run the game then quits, so the line is all the run does (a measurement tool).
+// --timings: where the start goes, as one log line once the first "GamePlay" frame has run
+// (headless) or been drawn (in a window): every phase the back end and the start-up marked, in
+// ms since main() began with the main thread's CPU time beside. Headless, the game then quits,
+// so the line is all the run does (a measurement tool).
 #pragma once
 
 class StartupTimings {
 public:
     // Call first thing in main(): the clock starts here.
     static void MarkProcessStart();
-    // After the settings are parsed: installs the listeners when --timings is set.
+    // After the settings are parsed: marks the start-up scene, the tunables and the game scene,
+    // and logs the phases when --timings is set.
     static void InstallFromSettings(bool headless);
 };

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/StartupClock.h"
 #include "platform/OpenUrl.h"
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/render/Gl.h"
@@ -112,6 +113,7 @@ bool OpenWindow(int width, int height, bool visible, float& dpi) {
         Debug::LogError("Desktop: cannot start GLFW (is there a display?)");
         return false;
     }
+    StartupClock::Mark("GLFW");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -137,6 +139,7 @@ bool OpenWindow(int width, int height, bool visible, float& dpi) {
     }
     glfwMakeContextCurrent(window.handle);
     glfwSwapInterval(1);
+    StartupClock::Mark("window and GL context");
     glfwSetCursorPosCallback(window.handle, OnCursor);
     glfwSetMouseButtonCallback(window.handle, OnButton);
     glfwSetWindowFocusCallback(window.handle, OnFocus);
@@ -175,6 +178,7 @@ int RunDesktop(const BackEndOptions& options, const std::function<void()>& start
         if (options.audio) {
             audio = std::make_unique<OpenAlDevice>();
             if (audio->Open()) Audio::SetDevice(audio.get());
+            StartupClock::Mark("audio device");
         }
         if (exitCode == 0) {
             UpdateScreen(window.framebufferWidth, window.framebufferHeight, dpi);
@@ -196,6 +200,7 @@ int RunDesktop(const BackEndOptions& options, const std::function<void()>& start
             Engine::Tick(static_cast<float>(dt));
             renderer.Render(fbWidth, fbHeight);
             glfwSwapBuffers(window.handle);
+            if (renderer.framesDrawn() <= 12) StartupClock::Mark("frame on screen");
         }
         Engine::SendApplicationQuit();
         Audio::SetDevice(nullptr);

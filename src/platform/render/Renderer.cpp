@@ -20,6 +20,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/StartupClock.h"
 
 namespace {
 // This thread's CPU time natively, so other programs do not inflate it; browsers offer no
@@ -67,12 +68,14 @@ bool Renderer::Init() {
         statsEvery_ = every > 1 && every <= 100'000 ? static_cast<int>(every) : 120;
     }
     if (!world_.Init()) return false;
+    StartupClock::Mark("world renderer");
     const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");
     const auto metrics = Resources::LoadBytes("Fonts/UiFontMetrics");
     if (!atlas || !metrics)
         Debug::LogError("Renderer: the packed font atlas is missing; texts will not show");
     const double uiStarted = ThreadSeconds();
     const bool ready = ui_.Init(atlas ? *atlas : std::string_view{}, metrics ? *metrics : std::string_view{});
+    StartupClock::Mark("UI renderer and font");
     if (statsEvery_ > 0) {
         char line[120];
         std::snprintf(line, sizeof line,
@@ -101,6 +104,7 @@ void Renderer::Render(int width, int height) {
     // One line per run, also without --stats: how long a player waited for the board.
     if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {
         reportedStart_ = true;
+        StartupClock::Mark("first \"GamePlay\" frame drawn");
         char line[120];
         std::snprintf(line, sizeof line, "Renderer: first \"GamePlay\" frame drawn %.0f ms after the start",
                       SecondsSinceStart() * 1000.0);

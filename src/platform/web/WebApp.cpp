@@ -13,9 +13,9 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Time.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/StartupClock.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "platform/OpenUrl.h"
@@ -250,6 +250,7 @@ void Frame() {
     if (Input::GetMouseButtonUp(0)) ++state.releases;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     state.renderer->Render(state.width, state.height);
+    if (state.renderer->framesDrawn() <= 12) StartupClock::Mark("frame drawn");
     if (!state.audio && SceneManager::activeSceneName() == "GamePlay") OpenAudio();
     Vec2 p = Input::pointer();
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
@@ -286,6 +287,7 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
         Debug::LogError("Web: this browser gives no WebGL 2 context");
         return 1;
     }
+    StartupClock::Mark("WebGL context");
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
         Debug::LogError("Web: the renderer cannot start");
