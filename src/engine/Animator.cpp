@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "engine/ComponentList.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 Animator::Animator() {
-    ComponentList<Animator>::Add(this);
+    animated_ = true;
 }
-Animator::~Animator() {
-    ComponentList<Animator>::Remove(this);
-}
+Animator::~Animator() = default;
 
 AnimationEventId Animator::EventId(const std::string& name) {
     // Never destroyed: relays keep their ids in statics that may outlive this table.
@@ -120,7 +119,8 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::UpdateAll(float dt) {
-    auto& r = ComponentList<Animator>::All();
-    for (size_t i = 0; i < r.size(); ++i)
-        if (r[i]->isActiveAndEnabled()) r[i]->Advance(dt);
+    // Animators enabled during the walk (a pooled figure set up by a clip event) are advanced
+    // in it too.
+    Engine::ForEachLive(Engine::kAnimatorList, UINT64_MAX,
+                        [dt](Component* c) { static_cast<Animator*>(c)->Advance(dt); });
 }

@@ -10,6 +10,16 @@ const std::string& Component::name() const {
     return gameObject->name;
 }
 
+void Component::SetEnabledCalled(bool on) {
+    enabledCalled_ = on;
+    Engine::RefreshLive(this);
+}
+
+void Component::SetStarted() {
+    started_ = true;
+    Engine::RefreshLive(this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabledCalled_;
 }
@@ -19,11 +29,11 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (destroyed_ || !gameObject->activeInHierarchy() || !awoken_) return;
     if (on && !enabledCalled_) {
-        enabledCalled_ = true;
+        SetEnabledCalled(true);
         if (!started_) Engine::QueueStart(this);
         OnEnable();
     } else if (!on && enabledCalled_) {
-        enabledCalled_ = false;
+        SetEnabledCalled(false);
         OnDisable();
     }
 }

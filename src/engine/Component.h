@@ -73,8 +73,15 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Animator;
+    // Every change of enabledCalled_ or started_ goes through these, so that the engine's
+    // live lists follow at once.
+    void SetEnabledCalled(bool on);
+    void SetStarted();
     uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
-    int32_t hookIndex_[FRAME_HOOKS] = {-1, -1, -1};
+    bool animated_ = false;                        // an Animator: walked by the animation update
+    uint8_t liveIn_ = 0;                           // the live lists that hold it now, a bit per list
+    uint64_t seq_ = 0;                             // registration order, the order every live list keeps
     bool enabled_ = true;
     bool handlesAnimationEvents_ = true;  // unless AddComponent knows better
     bool awoken_ = false;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-// Every live component of one type, in creation order. The frame loop, the ray casts and the
+// Every live component of one type, in creation order. The ray casts, the particles and the
 // renderers walk these lists instead of scanning the whole world with dynamic_cast; a walker
 // skips the entries that are not isActiveAndEnabled(). A type joins by calling Add in its
 // constructor and Remove in its destructor. Entries leave only with their component (objects

@@ -19,11 +19,33 @@ void Engine::Register(GameObject* o) {
 
 void Engine::Register(Component* c) {
     c->registryIndex_ = static_cast<int32_t>(components_.size());
+    c->seq_ = ++lastComponentSeq_;
     components_.push_back(c);
-    for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
-        if (!(c->frameHooks_ & (1 << k))) continue;
-        c->hookIndex_[k] = static_cast<int32_t>(hooked_[k].size());
-        hooked_[k].push_back(c);
+}
+
+void Engine::RefreshLive(Component* c) {
+    const uint8_t lists = static_cast<uint8_t>(c->frameHooks_ | (c->animated_ ? 1 << kAnimatorList : 0));
+    if (!lists) return;
+    const bool enabled = c->enabledCalled_ && !c->destroyed_;
+    for (int k = 0; k < kLiveLists; ++k) {
+        if (!(lists & (1 << k))) continue;
+        const bool want = enabled && (k == kAnimatorList || c->started_);
+        const uint8_t bit = static_cast<uint8_t>(1 << k);
+        if (want == ((c->liveIn_ & bit) != 0)) continue;
+        LiveComponents& l = live_[k];
+        auto at = std::lower_bound(l.items.begin(), l.items.end(), c->seq_,
+                                   [](const Component* a, uint64_t seq) { return a->seq_ < seq; });
+        // Behind the walk (the one it is at included) means before the entry it visits next.
+        const bool behind = l.walking && c->seq_ <= l.at;
+        if (want) {
+            l.items.insert(at, c);
+            c->liveIn_ |= bit;
+            if (behind) ++l.next;
+        } else {
+            l.items.erase(at);
+            c->liveIn_ &= static_cast<uint8_t>(~bit);
+            if (behind) --l.next;
+        }
     }
 }
 
@@ -38,7 +60,7 @@ void Engine::QueueAwake(Component* c) {
         c->Awake();
     }
     if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && c->gameObject->activeInHierarchy()) {
-        c->enabledCalled_ = true;
+        c->SetEnabledCalled(true);
         if (!c->started_) QueueStart(c);
         c->OnEnable();
     }
@@ -66,7 +88,7 @@ void Engine::EndBuild() {
         if (c->destroyed_ || !c->awoken_ || !c->enabled_ || c->enabledCalled_ ||
             !c->gameObject->activeInHierarchy())
             continue;
-        c->enabledCalled_ = true;
+        c->SetEnabledCalled(true);
         if (!c->started_) QueueStart(c);
         c->OnEnable();
     }
@@ -230,20 +252,10 @@ void Engine::RunStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (c->destroyed_ || c->started_ || !c->enabledCalled_) continue;
-        c->started_ = true;
+        c->SetStarted();
         c->Start();
     }
     startQueue_.clear();
-}
-
-template <class F>
-void Engine::ForEachHooked(int hook, F&& f) {
-    std::vector<Component*>& list = hooked_[hook];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->enabledCalled_ && c->started_) f(c);
-    }
 }
 
 template <class F>
@@ -260,7 +272,7 @@ void Engine::DestroyNow(GameObject* o) {
     if (o->activeInHierarchy()) {
         for (auto& c : o->components_)
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                c->SetEnabledCalled(false);
                 c->OnDisable();
             }
     }
@@ -274,12 +286,9 @@ void Engine::DestroyNow(GameObject* o) {
             c->OnDestroy();
         }
         c->destroyed_ = true;
+        RefreshLive(c.get());
         if (c->registryIndex_ >= 0) components_[static_cast<size_t>(c->registryIndex_)] = nullptr;
         c->registryIndex_ = -1;
-        for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
-            if (c->hookIndex_[k] >= 0) hooked_[k][static_cast<size_t>(c->hookIndex_[k])] = nullptr;
-            c->hookIndex_[k] = -1;
-        }
     }
     Tween::KillTarget(&o->transform);
     ObjectPool::Forget(o);
@@ -323,17 +332,6 @@ void Engine::CompactRegistries() {
         ++w;
     }
     components_.resize(w);
-    for (int k = 0; k < Component::FRAME_HOOKS; ++k) {
-        std::vector<Component*>& list = hooked_[k];
-        w = 0;
-        for (size_t r = 0; r < list.size(); ++r) {
-            if (!list[r]) continue;
-            list[w] = list[r];
-            list[w]->hookIndex_[k] = static_cast<int32_t>(w);
-            ++w;
-        }
-        list.resize(w);
-    }
 }
 
 void Engine::Tick(float frameSeconds) {
@@ -357,16 +355,16 @@ void Engine::Tick(float frameSeconds) {
         Time::fixedTime += step;
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachHooked(Component::FIXED_UPDATE, [](Component* c) { c->FixedUpdate(); });
+        ForEachLive(Component::FIXED_UPDATE, newestComponent(), [](Component* c) { c->FixedUpdate(); });
         Time::inFixedTimeStep = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     Time::deltaTime = scaled;
     EventSystem::ProcessPointer();
-    ForEachHooked(Component::UPDATE, [](Component* c) { c->Update(); });
+    ForEachLive(Component::UPDATE, newestComponent(), [](Component* c) { c->Update(); });
     Animator::UpdateAll(scaled);
-    ForEachHooked(Component::LATE_UPDATE, [](Component* c) { c->LateUpdate(); });
+    ForEachLive(Component::LATE_UPDATE, newestComponent(), [](Component* c) { c->LateUpdate(); });
     ResumeRoutines();
     Tween::UpdateAll(scaled);
     ParticleSystem::UpdateAll(scaled);
@@ -398,6 +396,7 @@ void Engine::Reset() {
     destroyQueue_.clear();
     objectsDirty_ = true;
     CompactRegistries();
+    for (LiveComponents& l : live_) l = {};
     for (RoutineSlot& s : routines_)
         if (s.handle) s.handle.destroy();
     routines_.clear();

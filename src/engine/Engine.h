@@ -10,6 +10,15 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
+// One of the engine's live lists (see Engine::ForEachLive).
+struct LiveComponents {
+    std::vector<Component*> items;  // by registration order
+    // While a walk is on: the entry it visits next, and the registration number of the one it is at.
+    bool walking = false;
+    size_t next = 0;
+    uint64_t at = 0;
+};
+
 // The frame loop and the world that owns every object. One Tick:
 //   pointer input -> pending Start calls -> fixed steps (FixedUpdate) -> UI events -> Update ->
 //   animators (clip events) -> LateUpdate -> routines -> tweens -> particles ->
@@ -77,6 +86,32 @@ public:
     static void KeepAlive(GameObject* o);
     static uint32_t NextId() { return ++lastId_; }
 
+    // The live lists: per frame hook, the components whose class overrides it and that are
+    // enabled, active and started; and the enabled animators. Components join and leave as
+    // their state changes, so a frame walks only what has something to do, in registration
+    // order. A walk visits what is live when the walk reaches it, as if it checked every
+    // registered component in turn: one that joins behind the walk waits for the next frame,
+    // one that joins ahead of it is visited, one that leaves is skipped.
+    static constexpr int kAnimatorList = Component::FRAME_HOOKS;
+    static constexpr int kLiveLists = Component::FRAME_HOOKS + 1;
+    static void RefreshLive(Component* c);
+    // Components registered after `newest` (during the walk) are left for the next walk.
+    template <class F>
+    static void ForEachLive(int list, uint64_t newest, F&& f) {
+        LiveComponents& l = live_[list];
+        l.walking = true;
+        for (l.next = 0; l.next < l.items.size();) {
+            Component* c = l.items[l.next];
+            if (c->seq_ > newest) break;
+            l.at = c->seq_;
+            ++l.next;
+            f(c);
+        }
+        l.walking = false;
+    }
+    static uint64_t newestComponent() { return lastComponentSeq_; }
+    static size_t liveCount(int list) { return live_[list].items.size(); }
+
 private:
     struct RoutineSlot {
         Routine::Handle handle;
@@ -99,14 +134,12 @@ private:
     static void RunStarts();
     template <class F>
     static void ForEachLiveComponent(F&& f);
-    template <class F>
-    static void ForEachHooked(int hook, F&& f);
 
     static inline std::vector<GameObject*> objects_;
     static inline std::vector<std::unique_ptr<GameObject>> owned_;
     static inline std::vector<Component*> components_;
-    // Per frame hook, the components whose class overrides it, in registration order.
-    static inline std::vector<Component*> hooked_[Component::FRAME_HOOKS];
+    static inline LiveComponents live_[kLiveLists];
+    static inline uint64_t lastComponentSeq_ = 0;
     static inline std::vector<RoutineSlot> routines_;
     static inline std::vector<Delayed> delayed_;
     static inline std::vector<Delayed> delayedScratch_;

@@ -73,7 +73,7 @@ void GameObject::PropagateActivation(bool nowActive) {
             Engine::QueueAwake(c);
         } else {
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                c->SetEnabledCalled(false);
                 c->OnDisable();
             }
             Engine::StopRoutines(c);
