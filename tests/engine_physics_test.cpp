@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
@@ -98,6 +100,38 @@ TEST_F(Physics_, AnimatorRaisesClipEventsOncePerPassAndRestartsOnPlay) {
     EXPECT_EQ(sink->got.size(), 3u);  // a non-looping clip fires once and holds its end
     EXPECT_EQ(anim->stateName(), "Die");
     EXPECT_FLOAT_EQ(anim->time(), 0.4f);
+}
+
+// Events on the edges of a clip and of a frame, with frames of a quarter of a second so that
+// every time is exact: an event at 0 fires on the first update after Play and at every loop,
+// one a frame ends on fires in that frame and not again in the next, one at the very end of a
+// clip that does not loop fires once.
+TEST_F(Physics_, ClipEventsOnTheEdgesOfClipsAndFramesFireOnceEach) {
+    struct Case {
+        AnimationState state;
+        std::vector<std::pair<std::string, int>> fired;  // event, frame
+    };
+    const std::vector<Case> cases = {
+        {{"Loop", 1, true, {{0, "start"}, {0.5f, "mid"}}},
+         {{"start", 1}, {"mid", 2}, {"start", 4}, {"mid", 6}, {"start", 8}}},
+        {{"Once", 1, false, {{0, "start"}, {1, "end"}}}, {{"start", 1}, {"end", 4}}},
+        {{"Late", 1, false, {{0.75f, "late"}}}, {{"late", 3}}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        auto* go = GameObject::Create("model");
+        auto* anim = go->AddComponent<Animator>();
+        auto* sink = go->AddComponent<EventSink>();
+        anim->AddState(c.state);
+        anim->Play(c.state.name);
+        std::vector<std::pair<std::string, int>> fired;
+        for (int frame = 1; frame <= 8; ++frame) {
+            sink->got.clear();
+            Frames(1, 0.25f);
+            for (const auto& [name, at] : sink->got) fired.emplace_back(name, frame);
+        }
+        EXPECT_EQ(fired, c.fired) << c.state.name;
+    }
 }
 
 TEST_F(Physics_, AnimationEventIdsAreOnePerNameAndNeverZero) {

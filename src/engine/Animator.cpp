@@ -21,7 +21,7 @@ AnimationEventId Animator::EventId(const std::string& name) {
     return static_cast<AnimationEventId>(names->size());
 }
 
-AnimationState& Animator::AddState(AnimationState s) {
+const AnimationState& Animator::AddState(AnimationState s) {
     for (AnimationEvent& e : s.events) e.id = EventId(e.function);
     std::sort(s.events.begin(), s.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
     // Only the vector may reallocate: remember the current state by name.
@@ -65,6 +65,16 @@ void Animator::OnEnable() {
     }
 }
 
+namespace {
+// Whether Fire(from, to, includeFrom) could fire anything, from the first and last event times
+// alone (AddState sorts them): most frames of a clip pass no event, and this saves the call.
+bool MayFire(const AnimationState& s, float from, float to, bool includeFrom) {
+    if (s.events.empty()) return false;
+    const float first = s.events.front().time, last = s.events.back().time;
+    return !(first > to || last < from || (last == from && !includeFrom));
+}
+}  // namespace
+
 void Animator::Fire(float from, float to, bool includeFrom) {
     // The state may change inside an event: stop firing the old clip's events then.
     const AnimationState* s = current_;
@@ -92,7 +102,8 @@ void Animator::Advance(float dt) {
     if (s->length <= 0) return;
     if (!s->loop) {
         float end = std::min(to, s->length);
-        if (from < s->length || includeFrom) Fire(from, end, includeFrom);
+        if ((from < s->length || includeFrom) && MayFire(*s, from, end, includeFrom))
+            Fire(from, end, includeFrom);
         if (current_ == s && !fresh_) time_ = end;
         return;
     }
@@ -114,7 +125,7 @@ void Animator::Advance(float dt) {
         if (current_ != s || fresh_) return;
     }
     if (current_ != s || fresh_) return;
-    Fire(from, to, includeFrom);
+    if (MayFire(*s, from, to, includeFrom)) Fire(from, to, includeFrom);
     if (current_ == s && !fresh_) time_ = to;
 }
 

@@ -31,7 +31,8 @@ public:
     std::string defaultState = "Idle";
     float speed = 1;
 
-    AnimationState& AddState(AnimationState s);
+    // Events are sorted by time here; a state is not changed after it is added.
+    const AnimationState& AddState(AnimationState s);
     // The same number for the same event name, for the whole process (never 0): handlers
     // compare numbers instead of texts on every event.
     static AnimationEventId EventId(const std::string& name);
