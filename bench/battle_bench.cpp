@@ -1,14 +1,18 @@
 // The battle's speed budgets, on the real game scene started as the scenario runner starts it:
 //   - one physics step (one 0.02 s frame) of a full battle: 15 level-10 allies of both kinds
 //     against 15 level-10 enemies, every unit fighting, bullets in flight - time and heap
-//     allocations per step, which must be 0 once the pools are warm;
+//     allocations per step, which must be 0 once the pools are warm; the two steps around each
+//     analytics event (a banner impression's revenue, twice a minute: a JSON line written to the
+//     event outbox in the store) are counted apart, with what they allocate;
 //   - whole battles with the catalogue's stats (that line-up, and a smaller mid-game one), from
 //     the fight button to the end: game seconds simulated per second of this thread's CPU
 //     time (the aim is 30,000x real time or more).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "ThreadCpu.h"
@@ -18,6 +22,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ObjectPool.h"
+#include "mobkit/EventPipeline.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "screens/UIController.h"
@@ -97,6 +102,38 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
     }
     const uint64_t allocs = alloc_counter::Count() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
+
+    // Then a minute of steps one by one, outside the timing, to tell where the allocations are:
+    // a banner impression queues its revenue notice (with the ad's details) in one step, and
+    // the next step delivers it and records the analytics event; every other step is counted
+    // apart.
+    constexpr int kProbeSteps = 60 * SimGame::kFramesPerSecond;
+    std::vector<uint64_t> allocated(kProbeSteps);
+    std::vector<bool> recorded(kProbeSteps);
+    int step = 0;
+    const auto token =
+        Mobkit::EventPipeline::Recorded().Add([&](const Mobkit::AnalyticsEvent&) { recorded[step] = true; });
+    for (step = 0; step < kProbeSteps; ++step) {
+        const uint64_t start = alloc_counter::Count();
+        Engine::Tick(SimGame::kFrameSeconds);
+        allocated[step] = alloc_counter::Count() - start;
+    }
+    Mobkit::EventPipeline::Recorded().Remove(token);
+    uint64_t eventAllocs = 0, otherAllocs = 0;
+    int events = 0, otherSteps = 0;
+    for (int i = 0; i < kProbeSteps; ++i) {
+        if (recorded[i]) ++events;
+        if (recorded[i] || (i + 1 < kProbeSteps && recorded[i + 1])) {
+            eventAllocs += allocated[i];
+        } else {
+            otherAllocs += allocated[i];
+            ++otherSteps;
+        }
+    }
+    state.counters["events_per_minute"] = events;
+    state.counters["allocs_per_event"] = static_cast<double>(eventAllocs) / std::max(events, 1);
+    state.counters["allocs_per_step_without_event"] =
+        static_cast<double>(otherAllocs) / std::max(otherSteps, 1);
     state.counters["bullets_in_flight"] = static_cast<double>(bullets) / kSampleFrames;
     state.counters["units_alive"] = AliveCount();
     Engine::Reset();
