@@ -93,8 +93,17 @@ void Animator::Fire(float from, float to, bool includeFrom) {
 }
 
 void Animator::Advance(float dt) {
-    if (!current_) return;
     const AnimationState* s = current_;
+    if (!s) return;
+    // Most frames cross no event and no end of the clip, or hold a finished clip: only the
+    // time moves, as the full walk below would move it.
+    if (!fresh_ && s->length > 0) {
+        const float to = time_ + dt * speed;
+        if (to < s->length ? !MayFire(*s, time_, to, false) : !s->loop && time_ >= s->length) {
+            time_ = std::min(to, s->length);
+            return;
+        }
+    }
     float from = time_;
     bool includeFrom = fresh_;
     fresh_ = false;
