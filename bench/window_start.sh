@@ -3,7 +3,8 @@
 # program that opens the same window and clears it once, and of the game with an empty save
 # (sound on, as a player starts it), both under one Xvfb and pinned to one core. Prints each
 # pair and the medians: the bare window's first frame on screen, the game's first "GamePlay"
-# frame drawn (its own log line) and on screen, and the differences.
+# frame drawn (its own log line) and on screen, the differences, and the same on the process's
+# CPU time (steadier than wall time on a loaded machine).
 #   bench/window_start.sh [--runs 15] [--core 13] [--build build/release] [--bare FILE]
 set -euo pipefail
 runs=15 core=13 build=build/release bare=""
@@ -14,7 +15,7 @@ while (($#)); do
         --build) build="$2"; shift 2 ;;
         --bare) bare="$2"; shift 2 ;;
         --help | -h)
-            sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
             exit 0 ;;
         *) echo "window_start: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
@@ -59,20 +60,23 @@ game_ms() {
     tr ',' '\n' <<<"$phases" | awk -v drawn="$drawn" '
         /first "GamePlay" frame drawn/ { split($0, a, " ms"); n = split(a[1], b, " "); at = b[n] }
         at != "" && /frame on screen/ && shown == "" { split($0, a, " ms"); n = split(a[1], b, " "); shown = b[n] }
-        END { if (shown == "") shown = at; print drawn, drawn + shown - at }'
+        at != "" && /frame on screen/ && cpu == "" { split($0, c, "cpu "); cpu = c[2] + 0 }
+        END { if (shown == "") shown = at; print drawn, drawn + shown - at, cpu }'
 }
+# Prints the bare window's first frame on screen (ms since the process started) and its CPU ms.
 bare_ms() {
-    taskset -c "$core" "$bare" | grep -o '[0-9.]* ms' | cut -d' ' -f1
+    taskset -c "$core" "$bare" | sed -n 's/.* \([0-9.]*\) ms after the start (cpu \([0-9.]*\)).*/\1 \2/p'
 }
 : >"$work/runs"
 for i in $(seq "$runs"); do
-    b="$(bare_ms)"
-    read -r drawn shown <<<"$(game_ms)"
-    printf 'run %2d: bare window %6.1f ms; game: "GamePlay" frame drawn %6.1f ms, on screen %6.1f ms; on screen - bare %6.1f ms\n' \
-        "$i" "$b" "$drawn" "$shown" "$(awk -v g="$shown" -v b="$b" 'BEGIN {print g - b}')"
-    echo "$b $drawn $shown" >>"$work/runs"
+    read -r b bcpu <<<"$(bare_ms)"
+    read -r drawn shown cpu <<<"$(game_ms)"
+    printf 'run %2d: bare window %6.1f ms (cpu %5.1f); game: "GamePlay" frame drawn %6.1f ms, on screen %6.1f ms (cpu %5.1f)\n' \
+        "$i" "$b" "$bcpu" "$drawn" "$shown" "$cpu"
+    echo "$b $drawn $shown $bcpu $cpu" >>"$work/runs"
 done
-col() { awk -v c="$1" '{print $c}' "$work/runs" | median; }
-echo "median of $runs runs on core $core: bare window $(col 1) ms; game's first \"GamePlay\" frame drawn $(col 2) ms," \
-    "on screen $(col 3) ms; drawn - bare $(awk '{print $2 - $1}' "$work/runs" | median) ms," \
-    "on screen - bare $(awk '{print $3 - $1}' "$work/runs" | median) ms"
+col() { awk "{print $1}" "$work/runs" | median; }
+echo "medians of $runs runs on core $core:"
+echo "  wall: bare window $(col '$1') ms; game's first \"GamePlay\" frame drawn $(col '$2') ms, on screen $(col '$3') ms;" \
+    "game - bare: drawn $(col '$2 - $1') ms, on screen $(col '$3 - $1') ms"
+echo "  CPU (the process's, by the frame on screen): bare window $(col '$4') ms, game $(col '$5') ms, game - bare $(col '$5 - $4') ms"

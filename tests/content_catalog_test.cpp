@@ -91,8 +91,8 @@ TEST(ContentCatalogTest, CardPicturesArePortraitsOfTheUnitsOwnFigure) {
         std::set<std::set<const Mesh*>> figures;
         for (const Card& card : cards) {
             SCOPED_TRACE(card.name);
-            const SpritePortrait* active = card.activeSprite->portrait.get();
-            const SpritePortrait* locked = card.lockSprite->portrait.get();
+            const SpritePortrait* active = card.activeSprite->Portrait().get();
+            const SpritePortrait* locked = card.lockSprite->Portrait().get();
             ASSERT_TRUE(active && locked);
             std::set<const Mesh*> pictured, shadowed;
             for (const auto& part : active->parts) pictured.insert(part.mesh.get());

@@ -1,7 +1,8 @@
 // The floor under the game's start in a window: a GLFW program that opens the same window the
 // game opens (GLES 3.0, 4x multisampled, 540x1170, swap interval 1), clears it once, swaps, and
 // prints how long after the process started that first frame was on screen, on the same clock
-// as the game's own line. bench/window_start.sh runs it side by side with the game.
+// as the game's own line, and the process's CPU time by then. bench/window_start.sh runs it side by side with
+// the game.
 #define GLFW_INCLUDE_NONE
 #include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
@@ -60,7 +61,11 @@ int main(int argc, char** argv) {
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glfwSwapBuffers(window);
-    std::printf("bare window: first frame on screen %.1f ms after the start\n", SecondsSinceStart() * 1000.0);
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("bare window: first frame on screen %.1f ms after the start (cpu %.1f)\n",
+                SecondsSinceStart() * 1000.0,
+                static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6);
     glfwDestroyWindow(window);
     glfwTerminate();
     return 0;

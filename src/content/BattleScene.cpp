@@ -6,6 +6,7 @@
 #include "battle/BattleEvent.h"
 #include "battle/BattleManager.h"
 #include "content/CardCatalog.h"
+#include "content/CardPortraitWarmup.h"
 #include "content/ContentSprites.h"
 #include "content/DevShortcuts.h"
 #include "content/EffectTemplates.h"
@@ -121,6 +122,11 @@ GlobalConfig* BuildProgress() {
     gc->spHpEnemy = ContentSprites::HpEnemy();
     gc->liDinoCard = CardCatalog::Dinos();
     gc->liCharCard = CardCatalog::Characters();
+    // The collection opens on the dinosaurs, from the first level down.
+    auto* warmup = gc->gameObject->AddComponent<CardPortraitWarmup>();
+    for (const std::vector<Card>* cards : {&gc->liDinoCard, &gc->liCharCard})
+        for (const Card& c : *cards)
+            warmup->sprites.insert(warmup->sprites.end(), {c.activeSprite, c.lockSprite});
     return gc;
 }
 

@@ -62,9 +62,9 @@ void Frame(SpritePortrait& p) {
 // and thrown away.
 std::shared_ptr<SpritePortrait> Snapshot(CharacterType kind, int lv) {
     GameObject* root = GameObject::Create("cardPortrait", nullptr, false);
-    FigureKit::Figure fig = kind == CharacterType::DINOSAUR ? static_cast<FigureKit::Figure>(
-                                                                  DinoFigure::Build(&root->transform, lv))
-                                                            : WarriorFigure::Build(&root->transform, lv);
+    FigureKit::Figure fig = kind == CharacterType::DINOSAUR
+                                ? static_cast<FigureKit::Figure>(DinoFigure::Build(&root->transform, lv))
+                                : WarriorFigure::Build(&root->transform, lv);
     auto p = std::make_shared<SpritePortrait>();
     Collect(&root->transform, root->transform.LocalToWorldMatrix().Inverse(), p->parts);
     GameObject::Destroy(root);
@@ -77,7 +77,9 @@ std::shared_ptr<SpritePortrait> Snapshot(CharacterType kind, int lv) {
 
 // A padlock in the picture's lower right corner, clear of the silhouette's middle.
 std::vector<SpriteShape> Lock() {
-    auto at = [](float x, float y, float w, float h) { return Rect{0.6f + x * 0.34f, 0.08f + y * 0.34f, w * 0.34f, h * 0.34f}; };
+    auto at = [](float x, float y, float w, float h) {
+        return Rect{0.6f + x * 0.34f, 0.08f + y * 0.34f, w * 0.34f, h * 0.34f};
+    };
     return {
         SpriteShape::Of(SpriteShape::Kind::Ring, at(0.15f, 0.4f, 0.7f, 0.6f), UiKit::kInk, 0.3f),
         SpriteShape::Of(SpriteShape::Kind::Ring, at(0.2f, 0.45f, 0.6f, 0.5f), Palette::Cards::kLockDark,
@@ -95,15 +97,22 @@ std::shared_ptr<Sprite> Make(CharacterType kind, int lv, bool locked) {
     auto s = std::make_shared<Sprite>();
     s->name = drawing->name + "_portrait";
     s->shapes = drawing->shapes;
-    auto p = std::make_shared<SpritePortrait>(*CardPortraits::Figure(kind, lv, locked));
-    p->underlay.assign(drawing->shapes.begin(),
-                       drawing->shapes.begin() + static_cast<long>(std::min(kFrameShapes, drawing->shapes.size())));
+    std::vector<SpriteShape> underlay(
+        drawing->shapes.begin(),
+        drawing->shapes.begin() + static_cast<long>(std::min(kFrameShapes, drawing->shapes.size())));
+    std::vector<SpriteShape> overlay;
     if (locked) {
-        const std::vector<SpriteShape> lock = Lock();
-        s->shapes.insert(s->shapes.end(), lock.begin(), lock.end());
-        p->overlay = lock;
+        overlay = Lock();
+        s->shapes.insert(s->shapes.end(), overlay.begin(), overlay.end());
     }
-    s->portrait = std::move(p);
+    // The figure is built when the card is first drawn, not with the catalogue at the game
+    // scene's start: forty figures cost the start a tenth of a second in a browser.
+    s->makePortrait = [kind, lv, locked, underlay = std::move(underlay), overlay = std::move(overlay)] {
+        auto p = std::make_shared<SpritePortrait>(*CardPortraits::Figure(kind, lv, locked));
+        p->underlay = underlay;
+        p->overlay = overlay;
+        return std::shared_ptr<const SpritePortrait>(std::move(p));
+    };
     return s;
 }
 }  // namespace
@@ -112,7 +121,10 @@ std::shared_ptr<const SpritePortrait> CardPortraits::Figure(CharacterType kind, 
     static std::array<std::shared_ptr<SpritePortrait>, Palette::kLevels * 4> cache;
     auto& slot = cache[Slot(kind, lv, silhouette)];
     if (!slot) {
-        slot = Snapshot(kind, Clamp(lv, 1, Palette::kLevels));
+        // The silhouette is the same figure drawn flat: built once for both.
+        const auto& twin = cache[Slot(kind, lv, !silhouette)];
+        slot =
+            twin ? std::make_shared<SpritePortrait>(*twin) : Snapshot(kind, Clamp(lv, 1, Palette::kLevels));
         slot->silhouette = silhouette;
         slot->silhouetteColor = Palette::kSilhouette;
     }

@@ -18,13 +18,13 @@ double MsOf(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Browsers offer no thread clock (the line shows wall times only there).
-double ThreadCpuMs() {
+// Browsers offer no CPU clock (the line shows wall times only there).
+double ProcessCpuMs() {
 #if defined(__EMSCRIPTEN__)
     return 0;
 #else
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 #endif
 }
@@ -44,7 +44,7 @@ double StartupClock::MsSinceStart() {
 }
 
 void StartupClock::Mark(const char* phase) {
-    if (phases.size() < 64) phases.push_back({phase, MsSinceStart(), ThreadCpuMs()});
+    if (phases.size() < 64) phases.push_back({phase, MsSinceStart(), ProcessCpuMs()});
 }
 
 std::string StartupClock::Phases() {

@@ -3,8 +3,8 @@
 
 // Where the start goes: the back ends and the start-up scenes mark the end of each phase (a
 // dozen marks per run), in milliseconds since main() began, or since the page did in a
-// browser, with this thread's CPU time beside; --timings logs them once the first "GamePlay"
-// frame is drawn.
+// browser, with the process's CPU time since it started beside (all threads: a software GL
+// driver's too); --timings logs them once the first "GamePlay" frame is drawn.
 class StartupClock {
 public:
     static void Start();  // first thing in main()

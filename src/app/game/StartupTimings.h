@@ -1,6 +1,6 @@
 // --timings: where the start goes, as one log line once the first "GamePlay" frame has run
 // (headless) or been drawn (in a window): every phase the back end and the start-up marked, in
-// ms since main() began with the main thread's CPU time beside. Headless, the game then quits,
+// ms since main() began with the process's CPU time beside. Headless, the game then quits,
 // so the line is all the run does (a measurement tool).
 #pragma once
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -54,8 +56,8 @@ struct SpritePortrait {
         Color color{1, 1, 1};
     };
     std::vector<Part> parts;
-    Vec3 eye, target;        // the camera, in the figure's space
-    float fieldOfView = 30;  // degrees, vertical
+    Vec3 eye, target;         // the camera, in the figure's space
+    float fieldOfView = 30;   // degrees, vertical
     bool silhouette = false;  // every part flat in `silhouetteColor`
     Color silhouetteColor{0, 0, 0};
     Rect area{0, 0, 1, 1};  // where the picture goes, as the shapes' rectangles
@@ -66,6 +68,13 @@ struct Sprite {
     std::string name;
     std::vector<SpriteShape> shapes;
     std::shared_ptr<const SpritePortrait> portrait;  // drawn instead of `shapes` once rendered
+    // Makes `portrait` the first time a renderer asks for it: a portrait is a whole figure, dear
+    // to build, and most sprites that have one are not shown for a while, headless never.
+    std::function<std::shared_ptr<const SpritePortrait>()> makePortrait;
+    const std::shared_ptr<const SpritePortrait>& Portrait() {
+        if (!portrait && makePortrait) portrait = std::exchange(makePortrait, nullptr)();
+        return portrait;
+    }
     static std::shared_ptr<Sprite> Solid(std::string name, Color c) {
         auto s = std::make_shared<Sprite>();
         s->name = std::move(name);

@@ -14,6 +14,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/StartupClock.h"
 #include "platform/OpenUrl.h"
@@ -175,11 +176,6 @@ int RunDesktop(const BackEndOptions& options, const std::function<void()>& start
         Renderer renderer;
         if (!StartRenderer(renderer)) exitCode = 1;
         std::unique_ptr<OpenAlDevice> audio;
-        if (options.audio) {
-            audio = std::make_unique<OpenAlDevice>();
-            if (audio->Open()) Audio::SetDevice(audio.get());
-            StartupClock::Mark("audio device");
-        }
         if (exitCode == 0) {
             UpdateScreen(window.framebufferWidth, window.framebufferHeight, dpi);
             start();
@@ -201,6 +197,14 @@ int RunDesktop(const BackEndOptions& options, const std::function<void()>& start
             renderer.Render(fbWidth, fbHeight);
             glfwSwapBuffers(window.handle);
             if (renderer.framesDrawn() <= 12) StartupClock::Mark("frame on screen");
+            // The sound device opens once the board is on screen: opening it costs the start tens
+            // of milliseconds, the loading screen is silent, and the music asked for meanwhile
+            // starts then.
+            if (options.audio && !audio && SceneManager::activeSceneName() == "GamePlay") {
+                audio = std::make_unique<OpenAlDevice>();
+                if (audio->Open()) Audio::SetDevice(audio.get());
+                StartupClock::Mark("audio device");
+            }
         }
         Engine::SendApplicationQuit();
         Audio::SetDevice(nullptr);

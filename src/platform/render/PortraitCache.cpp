@@ -48,7 +48,7 @@ void main() {
 
 const SpritePortrait* PortraitOf(const Graphic* g) {
     const auto* image = dynamic_cast<const Image*>(g);
-    return image && image->sprite ? image->sprite->portrait.get() : nullptr;
+    return image && image->sprite ? image->sprite->Portrait().get() : nullptr;
 }
 }  // namespace
 
@@ -119,7 +119,7 @@ void PortraitCache::Prepare(const std::vector<Graphic*>& graphics) {
             saved = true;
         }
         Entry e;
-        e.owner = static_cast<const Image*>(g)->sprite->portrait;
+        e.owner = static_cast<const Image*>(g)->sprite->Portrait();
         glGenTextures(1, &e.texture);
         glBindTexture(GL_TEXTURE_2D, e.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

@@ -184,7 +184,7 @@ void UiRenderer::DrawImage(const Image& image, Rect r, Color color) {
         float side = std::min(r.width, r.height);
         r = {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
     }
-    const SpritePortrait* portrait = image.sprite->portrait.get();
+    const SpritePortrait* portrait = image.sprite->Portrait().get();
     if (const GLuint picture = portrait ? portraits_.Texture(portrait) : 0) {
         DrawShapes(portrait->underlay, r, color, fill);
         const Rect a = portrait->area;

@@ -288,6 +288,8 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
         return 1;
     }
     StartupClock::Mark("WebGL context");
+    // Where the browser offers it, the shaders built next compile on its worker threads.
+    emscripten_webgl_enable_extension(gl, "KHR_parallel_shader_compile");
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
         Debug::LogError("Web: the renderer cannot start");
