@@ -296,6 +296,7 @@ void Engine::DestroyNow(GameObject* o) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o->transform), sib.end());
         o->transform.parent_ = nullptr;
+        o->transform.Changed();
         o->RefreshActiveInHierarchy();
     }
     size_t idx = static_cast<size_t>(o->worldIndex_);

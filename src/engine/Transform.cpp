@@ -19,6 +19,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject->activeInHierarchy();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     gameObject->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
@@ -52,29 +53,50 @@ void Transform::SetAsLastSibling() {
     sib.push_back(this);
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+void Transform::Changed() {
+    if (stale_) return;
+    stale_ = true;
+    cached_ = 0;
+    for (Transform* c : children_) c->Changed();
+}
+
+void Transform::Unstale() const {
+    if (!stale_) return;
+    if (parent_) parent_->Unstale();
+    stale_ = false;
+}
+
+const Vec3& Transform::WorldPosition() const {
+    Unstale();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    cached_ |= kPosition;
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const {
+const Quat& Transform::WorldRotation() const {
+    Unstale();
     Quat r = localRotation_;
     for (Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
-    return r;
+    worldRotation_ = r;
+    cached_ |= kRotation;
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
-Vec3 Transform::lossyScale() const {
+const Vec3& Transform::WorldScale() const {
+    Unstale();
     Vec3 s = localScale_;
     for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
-    return s;
+    worldScale_ = s;
+    cached_ |= kScale;
+    return worldScale_;
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
@@ -95,7 +117,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {p.x * safe(localScale_.x), p.y * safe(localScale_.y), p.z * safe(localScale_.z)};
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * m : m;
+const Mat4& Transform::WorldMatrix() const {
+    Unstale();
+    const Mat4 m = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->LocalToWorldMatrix() * m : m;
+    cached_ |= kMatrix;
+    return worldMatrix_;
 }

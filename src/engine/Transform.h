@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -6,9 +8,10 @@
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent. World values are computed by walking
-// up the parents on demand: hierarchies in this game are a few levels deep, and a cache would
-// have to be invalidated by every tween and unit move.
+// Position, rotation and scale relative to the parent. World values are worked out through the
+// parents on first use and kept until this transform or one of its parents changes or moves to
+// another parent; a kept value is the same float for float as a fresh one, so caching never
+// changes a battle.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject(owner) {}
@@ -19,9 +22,22 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat r) { localRotation_ = r; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    // Writing the value already held (bit for bit) keeps the cached world values.
+    void SetLocalPosition(Vec3 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(Quat r) {
+        if (SameBits(r, localRotation_)) return;
+        localRotation_ = r;
+        Changed();
+    }
+    void SetLocalScale(Vec3 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        Changed();
+    }
 
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps the world position and rotation (not the scale) when reparenting.
@@ -33,11 +49,11 @@ public:
     bool IsChildOf(const Transform* other) const;
     void SetAsLastSibling();
 
-    Vec3 position() const;
+    Vec3 position() const { return (cached_ & kPosition) ? worldPosition_ : WorldPosition(); }
     void SetPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return (cached_ & kRotation) ? worldRotation_ : WorldRotation(); }
     void SetRotation(Quat world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return (cached_ & kScale) ? worldScale_ : WorldScale(); }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
 
@@ -49,14 +65,39 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Mat4 LocalToWorldMatrix() const;
+    // The reference holds until this transform or a parent changes.
+    const Mat4& LocalToWorldMatrix() const { return (cached_ & kMatrix) ? worldMatrix_ : WorldMatrix(); }
 
 private:
     friend class GameObject;
     friend class Engine;
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    // Drops the world values of this transform and everything under it.
+    void Changed();
+    // Clears the stale marks from the root down to this transform, before it caches a value.
+    void Unstale() const;
+    // Work out a world value and keep it.
+    const Vec3& WorldPosition() const;
+    const Quat& WorldRotation() const;
+    const Vec3& WorldScale() const;
+    const Mat4& WorldMatrix() const;
+
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // A stale transform has only stale children, so marking a subtree stops at the first stale
+    // one; a transform keeps a value (bit in cached_) only while it is not stale.
+    mutable bool stale_ = true;
+    mutable uint8_t cached_ = 0;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable Mat4 worldMatrix_;
 };
