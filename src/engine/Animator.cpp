@@ -96,7 +96,7 @@ void Animator::Advance(float dt) {
     const AnimationState* s = current_;
     if (!s) return;
     // Most frames cross no event and no end of the clip, or hold a finished clip: only the
-    // time moves, as the full walk below would move it.
+    // time moves, as the full walk would move it.
     if (!fresh_ && s->length > 0) {
         const float to = time_ + dt * speed;
         if (to < s->length ? !MayFire(*s, time_, to, false) : !s->loop && time_ >= s->length) {
@@ -104,6 +104,11 @@ void Animator::Advance(float dt) {
             return;
         }
     }
+    AdvanceClip(dt);
+}
+
+void Animator::AdvanceClip(float dt) {
+    const AnimationState* s = current_;
     float from = time_;
     bool includeFrom = fresh_;
     fresh_ = false;

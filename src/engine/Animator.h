@@ -53,6 +53,9 @@ public:
 
 private:
     void Advance(float dt);
+    // The full walk of a frame: events, loops, the end of the clip. Kept out of line so that
+    // the common frame in Advance stays a few instructions.
+    [[gnu::noinline]] void AdvanceClip(float dt);
     void Fire(float from, float to, bool includeFrom);
     std::vector<AnimationState> states_;
     const AnimationState* current_ = nullptr;
