@@ -133,6 +133,7 @@ RoutineId Engine::StartRoutine(Component* owner, Routine r) {
 void Engine::MarkDead(RoutineSlot& s) {
     if (s.dead) return;
     s.dead = true;
+    ++deadRoutines_;
     if (s.owner) --s.owner->liveRoutines_;
 }
 
@@ -201,6 +202,9 @@ void Engine::ResumeRoutines() {
             MarkDead(s);
         }
     }
+    // Most frames end no routine: the sweep runs only when one did.
+    if (deadRoutines_ == 0) return;
+    deadRoutines_ = 0;
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
         routines_.end());
@@ -401,6 +405,7 @@ void Engine::Reset() {
     for (RoutineSlot& s : routines_)
         if (s.handle) s.handle.destroy();
     routines_.clear();
+    deadRoutines_ = 0;
     delayed_.clear();
     {
         std::lock_guard<std::mutex> lock(postedMutex_);

@@ -141,6 +141,7 @@ private:
     static inline LiveComponents live_[kLiveLists];
     static inline uint64_t lastComponentSeq_ = 0;
     static inline std::vector<RoutineSlot> routines_;
+    static inline size_t deadRoutines_ = 0;  // marked dead since the last sweep
     static inline std::vector<Delayed> delayed_;
     static inline std::vector<Delayed> delayedScratch_;
     static inline std::vector<std::function<void()>> posted_;
