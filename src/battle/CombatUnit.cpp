@@ -19,6 +19,9 @@ bool SameBits(float a, float b) {
 bool SameBits(Vec3 a, Vec3 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
+bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
 constexpr float kTurnSpeed = 5;      // radians per second
 constexpr float kHpBarTilt = 47.8f;  // degrees about x, toward the camera
 }  // namespace
@@ -79,13 +82,17 @@ void CombatUnit::Die() {
 void CombatUnit::TurnModel(Vec3 toward) {
     if (!anim) return;
     Transform* model = anim->transform();
-    const Vec3 forward = model->forward();
+    // The facing is a function of the world rotation: the same rotation gives the same facing,
+    // so the memo compares rotations and works the facing out only when it is asked anew.
+    const Quat rotation = model->rotation();
     const float step = kTurnSpeed * Time::deltaTime;
     TurnMemo& m = turnMemo_;
-    if (!m.valid || !SameBits(forward, m.forward) || !SameBits(toward, m.toward) || !SameBits(step, m.step)) {
+    if (!m.valid || !SameBits(rotation, m.rotation) || !SameBits(toward, m.toward) ||
+        !SameBits(step, m.step)) {
+        const Vec3 forward = rotation * Vec3::Forward();  // as Transform::forward()
         const Vec3 dir = Vec3::RotateTowards(forward, toward, step, 0);
         // Already facing that way (a shooter whose target stands still): nothing to turn.
-        m = {forward, toward, step, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
+        m = {rotation, toward, step, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
         if (!m.facing) m.look = Quat::LookRotation(dir);
     }
     if (!m.facing) model->SetRotation(m.look);

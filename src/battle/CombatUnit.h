@@ -54,7 +54,8 @@ private:
     // same question every step; the same bits in give the same bits out, so the answer is
     // reused without the square roots and divisions behind it.
     struct TurnMemo {
-        Vec3 forward, toward;
+        Quat rotation;  // the model's world rotation
+        Vec3 toward;
         float step = -1;
         bool facing = false;  // nothing was turned
         Quat look;            // the world rotation set otherwise
