@@ -114,25 +114,30 @@ void HouseAdNetwork::After(double seconds, std::function<void()> fn) {
 
 void HouseAdNetwork::Pump() {
     // Timers due now queue their notices; notices queued on an earlier frame go out now, in
-    // the order they were queued.
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->at <= Time::unscaledTime) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
+    // the order they were queued. Most frames have neither, and cost only the two checks.
+    if (!timers_.empty()) {
+        std::vector<Timer> due;
+        for (auto it = timers_.begin(); it != timers_.end();) {
+            if (it->at <= Time::unscaledTime) {
+                due.push_back(std::move(*it));
+                it = timers_.erase(it);
+            } else {
+                ++it;
+            }
         }
+        std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+            return a.at < b.at || (a.at == b.at && a.seq < b.seq);
+        });
+        for (Timer& t : due) t.fn();
     }
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.at < b.at || (a.at == b.at && a.seq < b.seq); });
-    for (Timer& t : due) t.fn();
-    std::vector<Notice> ready;
-    auto split = std::stable_partition(notices_.begin(), notices_.end(),
-                                       [](const Notice& n) { return n.frame < Time::frameCount; });
-    ready.assign(std::make_move_iterator(notices_.begin()), std::make_move_iterator(split));
-    notices_.erase(notices_.begin(), split);
-    for (Notice& n : ready) n.raise();
+    if (!notices_.empty()) {
+        std::vector<Notice> ready;
+        auto split = std::stable_partition(notices_.begin(), notices_.end(),
+                                           [](const Notice& n) { return n.frame < Time::frameCount; });
+        ready.assign(std::make_move_iterator(notices_.begin()), std::make_move_iterator(split));
+        notices_.erase(notices_.begin(), split);
+        for (Notice& n : ready) n.raise();
+    }
     // Banner impressions while it stays on screen.
     if (bannerVisible() && Time::unscaledTime >= banner_.nextImpression) {
         banner_.nextImpression = Time::unscaledTime + settings_.bannerRefreshSeconds;
