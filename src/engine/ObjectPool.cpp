@@ -59,7 +59,7 @@ GameObject* ObjectPool::Spawn(const std::string& name, Vec3 position, Quat rotat
         Debug::LogError("ObjectPool: no pool named " + name);
         return nullptr;
     }
-    int id = Index()[name];
+    const int id = static_cast<int>(p - Pools().data());
     GameObject* o = nullptr;
     if (!p->free.empty()) {
         o = p->free.back();
