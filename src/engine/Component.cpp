@@ -3,9 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
-Transform* Component::transform() const {
-    return &gameObject->transform;
-}
 const std::string& Component::name() const {
     return gameObject->name;
 }

@@ -22,7 +22,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject = nullptr;
-    Transform* transform() const;
+    // Inline, through a pointer kept when the component joins its object: the battle asks for
+    // it many times a step.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
@@ -81,7 +83,8 @@ private:
     uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
     bool animated_ = false;                        // an Animator: walked by the animation update
     uint8_t liveIn_ = 0;                           // the live lists that hold it now, a bit per list
-    uint64_t seq_ = 0;                             // registration order, the order every live list keeps
+    Transform* transform_ = nullptr;
+    uint64_t seq_ = 0;  // registration order, the order every live list keeps
     bool enabled_ = true;
     bool handlesAnimationEvents_ = true;  // unless AddComponent knows better
     bool awoken_ = false;

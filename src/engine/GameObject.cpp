@@ -54,6 +54,7 @@ void GameObject::SetActive(bool on) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject = this;
+    raw->transform_ = &transform;
     components_.push_back(std::move(c));
     Engine::Register(raw);
     if (activeInHierarchy()) Engine::QueueAwake(raw);
