@@ -107,7 +107,8 @@ bool HaveDisplay() {
 
 // Opens the GLES 3 window and makes its context current. A visible window is a phone held
 // upright, shrunk to fit the monitor's work area, 4x multisampled, at the monitor's density; a
-// hidden one (pictures are drawn into their own multisampled target) has no samples and 96 dpi.
+// hidden one (pictures are drawn into their own multisampled target) has no samples, no depth
+// or stencil (a software GL would hold them in memory for nothing) and 96 dpi.
 bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwSetErrorCallback(OnError);
     if (glfwInit() == GLFW_FALSE) {
@@ -120,7 +121,11 @@ bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    if (!visible) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    if (!visible) {
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_DEPTH_BITS, 0);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    }
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     dpi = 96;

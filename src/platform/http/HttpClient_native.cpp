@@ -73,21 +73,22 @@ HttpResponse::Outcome OutcomeOf(CURLcode code, bool tooLarge) {
 
 class CurlHttpClient final : public IHttpClient {
 public:
-    CurlHttpClient() : multi_(curl_multi_init()) { userAgent_ = "Rumblox/" + Application::version; }
+    CurlHttpClient() { userAgent_ = "Rumblox/" + Application::version; }
     ~CurlHttpClient() override {
         Abandon();
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_multi_cleanup(multi_);
     }
-    bool ok() const { return multi_ != nullptr; }
 
     uint64_t Send(HttpRequest request, Done done) override {
         auto t = std::make_unique<Transfer>();
         t->id = ++lastId_;
         t->request = std::move(request);
         t->done = std::move(done);
-        if (!Configure(*t)) {
+        const bool started = Start();
+        if (!started || !Configure(*t)) {
             // Reported on the next Poll like any other completion, never from inside Send.
-            t->response.outcome = HttpResponse::Outcome::BAD_REQUEST;
+            t->response.outcome = started ? HttpResponse::Outcome::BAD_REQUEST : HttpResponse::Outcome::ERROR;
+            if (!started) t->response.error = startError_;
             if (t->response.error.empty()) t->response.error = "cannot set up the request";
             Release(*t);
             failedEarly_.push_back(std::move(t));
@@ -155,6 +156,25 @@ public:
     size_t pending() const override { return transfers_.size() + failedEarly_.size(); }
 
 private:
+    // libcurl and the TLS library under it start with the first request, not with the game: a
+    // game with no online service set up never pays their start (a few MB of tables).
+    bool Start() {
+        if (multi_) return true;
+        if (!startError_.empty()) return false;
+        static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (init != CURLE_OK) {
+            startError_ = std::string("libcurl does not start: ") + curl_easy_strerror(init);
+            Debug::LogWarning("Http: " + startError_);
+            return false;
+        }
+        multi_ = curl_multi_init();
+        if (!multi_) {
+            startError_ = "libcurl gives no multi handle";
+            Debug::LogWarning("Http: " + startError_);
+        }
+        return multi_ != nullptr;
+    }
+
     bool Configure(Transfer& t) {
         t.easy = curl_easy_init();
         if (!t.easy) return false;
@@ -227,6 +247,7 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    std::string startError_;
     std::string userAgent_;
     uint64_t lastId_ = 0;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
@@ -236,11 +257,6 @@ private:
 }  // namespace
 
 std::unique_ptr<IHttpClient> OpenHttpClient(std::string& error) {
-    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (init != CURLE_OK) {
-        error = std::string("libcurl does not start: ") + curl_easy_strerror(init);
-        return nullptr;
-    }
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
     if (!(info->features & CURL_VERSION_SSL)) {
         error = "this libcurl has no TLS";
@@ -248,10 +264,5 @@ std::unique_ptr<IHttpClient> OpenHttpClient(std::string& error) {
     }
     if (!(info->features & CURL_VERSION_ASYNCHDNS))
         Debug::LogWarning("Http: this libcurl resolves names synchronously; a slow DNS can stall a frame");
-    auto client = std::make_unique<CurlHttpClient>();
-    if (!client->ok()) {
-        error = "libcurl gives no multi handle";
-        return nullptr;
-    }
-    return client;
+    return std::make_unique<CurlHttpClient>();
 }

@@ -54,20 +54,28 @@ const SpritePortrait* PortraitOf(const Graphic* g) {
 
 PortraitCache::~PortraitCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture);
-    GLuint fbos[] = {msFbo_, resolveFbo_};
-    GLuint rbs[] = {msColor_, msDepth_};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(2, rbs);
+    ReleaseTarget();
 }
 
-bool PortraitCache::Init() {
-    if (!program_.Build("portrait", kVertex, kFragment)) return false;
-    uViewProj_ = program_.Uniform("uViewProj");
-    uModel_ = program_.Uniform("uModel");
-    uColor_ = program_.Uniform("uColor");
-    uFlat_ = program_.Uniform("uFlat");
-    uFlatColor_ = program_.Uniform("uFlatColor");
-    uLightDir_ = program_.Uniform("uLightDir");
+// The program and the multisampled target are made when the first portrait is drawn, and the
+// target (2 MB at 4x) goes again on the first frame with nothing new to draw: most sessions show
+// a card portrait only now and then, and a window should not carry them for the rest.
+bool PortraitCache::MakeTarget() {
+    if (broken_) return false;
+    if (!program_.valid()) {
+        if (!program_.Build("portrait", kVertex, kFragment)) {
+            broken_ = true;
+            Debug::LogWarning("Renderer: no portrait shader; cards show their drawings");
+            return false;
+        }
+        uViewProj_ = program_.Uniform("uViewProj");
+        uModel_ = program_.Uniform("uModel");
+        uColor_ = program_.Uniform("uColor");
+        uFlat_ = program_.Uniform("uFlat");
+        uFlatColor_ = program_.Uniform("uFlatColor");
+        uLightDir_ = program_.Uniform("uLightDir");
+    }
+    if (msFbo_ != 0) return true;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::clamp(4, 0, static_cast<int>(maxSamples));
@@ -79,15 +87,23 @@ bool PortraitCache::Init() {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSize, kSize);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSize, kSize);
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
-    ready_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    if (!ready_) Debug::LogWarning("Renderer: no off-screen target for portraits; cards show their drawings");
-    return true;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    // The caller puts back the framebuffer it had bound.
+    ReleaseTarget();
+    broken_ = true;
+    Debug::LogWarning("Renderer: no off-screen target for portraits; cards show their drawings");
+    return false;
+}
+
+void PortraitCache::ReleaseTarget() {
+    GLuint fbos[] = {msFbo_, resolveFbo_};
+    GLuint rbs[] = {msColor_, msDepth_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(2, rbs);
+    msFbo_ = resolveFbo_ = msColor_ = msDepth_ = 0;
 }
 
 GLuint PortraitCache::Texture(const SpritePortrait* portrait) const {
@@ -103,7 +119,7 @@ void PortraitCache::Forget(const SpritePortrait* key) {
 }
 
 void PortraitCache::Prepare(const std::vector<Graphic*>& graphics) {
-    if (!ready_) return;
+    if (broken_) return;
     GLint bound = 0, viewport[4] = {0, 0, 0, 0};
     bool saved = false;
     for (const Graphic* g : graphics) {
@@ -118,6 +134,7 @@ void PortraitCache::Prepare(const std::vector<Graphic*>& graphics) {
             glGetIntegerv(GL_VIEWPORT, viewport);
             saved = true;
         }
+        if (!MakeTarget()) break;
         Entry e;
         e.owner = static_cast<const Image*>(g)->sprite->Portrait();
         glGenTextures(1, &e.texture);
@@ -131,7 +148,10 @@ void PortraitCache::Prepare(const std::vector<Graphic*>& graphics) {
         entries_[p] = e;
         ++rendered_;
     }
-    if (!saved) return;
+    if (!saved) {
+        if (msFbo_ != 0) ReleaseTarget();
+        return;
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -20,7 +20,6 @@ public:
     PortraitCache(const PortraitCache&) = delete;
     PortraitCache& operator=(const PortraitCache&) = delete;
 
-    bool Init();
     // Draws the portraits of these graphics not drawn yet. Call outside any other pass: it
     // binds its own framebuffer and restores the one bound before, with the viewport.
     void Prepare(const std::vector<Graphic*>& graphics);
@@ -35,6 +34,8 @@ private:
         std::weak_ptr<const SpritePortrait> owner;
         GLuint texture = 0;
     };
+    bool MakeTarget();
+    void ReleaseTarget();
     void Render(const SpritePortrait& portrait, GLuint texture);
     void Forget(const SpritePortrait* key);
 
@@ -44,5 +45,5 @@ private:
     MeshCache meshes_;
     std::unordered_map<const SpritePortrait*, Entry> entries_;
     int rendered_ = 0;
-    bool ready_ = false;
+    bool broken_ = false;  // no program or no target on this device: cards show their drawings
 };

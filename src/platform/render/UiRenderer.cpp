@@ -43,7 +43,6 @@ bool IsBreak(uint32_t cp) {
 bool UiRenderer::Init(std::string_view fontAtlasPng, std::string_view fontMetrics) {
     if (!batch_.Init()) return false;
     font_.Load(fontAtlasPng, fontMetrics);  // without a font the UI still draws its shapes
-    if (!portraits_.Init()) return false;
     drawList_.reserve(512);
     lines_.reserve(16);
     return true;
