@@ -3,16 +3,19 @@
 # under one Xvfb: the bare window (bench/window/clear_window.c) only clears, so what the game
 # costs above it is ours, and what both pay is the window system and the GL driver.
 #
-#   bench/rss_window.sh [--build DIR] [--seconds S] [--runs N] [--size WxH] [--cpus LIST] [-- GAME ARGS...]
+#   bench/rss_window.sh [--build DIR] [--seconds S] [--runs N] [--size WxH] [--cpus LIST] [--controls]
+#                       [-- GAME ARGS...]
 #
 # Prints, per run, the peak RSS of both (getrusage through /usr/bin/time) and the difference,
 # and for the last run where the game's memory sat a second before the end, by kind of
 # mapping (/proc/PID/smaps): heap and anonymous maps, the GL driver's files, the game's files,
 # other libraries. Measure on quiet cores (--cpus, default 13,14): the software GL driver
 # starts one thread per core it may use, so both programs must get the same cores.
+# --controls also measures the bare window with 4x multisampling, and with it plus one small
+# lit shader, against the plain one: what the driver takes from any program of the game's shape.
 set -euo pipefail
 
-build=build/release seconds=8 runs=3 size=540x1170 cpus=13,14
+build=build/release seconds=8 runs=3 size=540x1170 cpus=13,14 controls=0
 game_args=()
 while (($#)); do
     case $1 in
@@ -21,8 +24,9 @@ while (($#)); do
         --runs) runs=$2; shift 2 ;;
         --size) size=$2; shift 2 ;;
         --cpus) cpus=$2; shift 2 ;;
+        --controls) controls=1; shift ;;
         --) shift; game_args=("$@"); break ;;
-        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "rss_window.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -93,4 +97,21 @@ if [[ -s $work/game.smaps && -s $work/bare.smaps ]]; then
     row "game binary" "$gg" "$bgm"
     row "other libraries" "$gl" "$bl"
     row "total" "$gt" "$bt"
+fi
+
+if ((controls)); then
+    echo
+    printf '%-22s %12s %12s %12s\n' control 'KiB' 'bare KiB' 'diff MiB'
+    for words in msaa "msaa shader"; do
+        taskset -c "$cpus" xvfb-run -a -s "-screen 0 $((width * 2))x$((height * 2))x24" bash -c '
+            work=$1 seconds=$2 bare=$3 width=$4 height=$5 words=$6
+            /usr/bin/time -f %M -o "$work/ctl.peak" timeout -s INT "$seconds" \
+                "$bare" 100000000 "$width" "$height" $words >"$work/ctl.log" 2>&1 &
+            /usr/bin/time -f %M -o "$work/bare.peak" timeout -s INT "$seconds" \
+                "$bare" 100000000 "$width" "$height" >"$work/bare.log" 2>&1 &
+            wait' _ "$work" "$seconds" "$bare" "$width" "$height" "$words"
+        c=$(tail -1 "$work/ctl.peak") b=$(tail -1 "$work/bare.peak")
+        [[ $c =~ ^[0-9]+$ && $b =~ ^[0-9]+$ ]] || { echo "rss_window.sh: a control run failed" >&2; exit 1; }
+        printf '%-22s %12d %12d %12.1f\n' "bare + $words" "$c" "$b" "$(bc -l <<<"($c - $b) / 1024")"
+    done
 fi
