@@ -15,8 +15,9 @@
 #include "platform/render/UiRenderer.h"
 
 namespace {
-// 4 MB of depth at 1024²: what a phone's GPU memory and fill rate afford; the map covers only
-// the board around the camera's focus, so it stays sharper than a screen pixel there.
+// 2 MB of 16-bit depth at 1024²: what a phone's GPU memory and fill rate afford (24 bits would
+// change a handful of pixels on shadow edges, for twice the memory). The map covers only the
+// board around the camera's focus, so it stays sharper than a screen pixel there.
 constexpr int kShadowSize = 1024;
 
 // The slot texture: seven RGBA32F texels per part (three matrix rows, colour, tint, emission,
@@ -215,8 +216,8 @@ bool WorldRenderer::Init() {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
