@@ -63,7 +63,7 @@ PortraitCache::~PortraitCache() {
 bool PortraitCache::MakeTarget() {
     if (broken_) return false;
     if (!program_.valid()) {
-        if (!program_.Build("portrait", kVertex, kFragment)) {
+        if (!program_.Build("portrait", kVertex, kFragment) || !program_.valid()) {
             broken_ = true;
             Debug::LogWarning("Renderer: no portrait shader; cards show their drawings");
             return false;
