@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ObjectPool.h"
 #include "engine_test_util.h"
@@ -145,19 +146,39 @@ TEST_F(DrawPlanTest, OnlyLitCastersInsideTheMapCastShadows) {
     EXPECT_EQ(plan.budget(true, false).drawCalls, 1u);
 }
 
-TEST_F(DrawPlanTest, ShapesUnusedForAWhileAreDropped) {
-    MeshRenderer* r = Lone(SharedMesh::Box({2, 1, 1}), {0, 0, 0}, Color{});
-    plan.Build(*camera, ++frame);
-    ASSERT_EQ(plan.shapeCount(), 1u);
-    const uint32_t shape = plan.batches()[0].shape;
-    r->gameObject->SetActive(false);
-    bool dropped = false;
-    for (int i = 0; i < 400 && !dropped; ++i) {
+TEST_F(DrawPlanTest, ShapesUnusedForAWhileAreDroppedOnceTheyCanNeverShowAgain) {
+    // How the only renderer of a shape leaves the board, and whether the shape goes.
+    enum class Leaves { Rests, IsDestroyed, MeshChanges };
+    const struct {
+        Leaves leaves;
+        bool dropped;
+    } cases[] = {
+        {Leaves::Rests, false},       // a pooled copy, off until it is spawned again
+        {Leaves::IsDestroyed, true},  // its own mesh went with it
+        {Leaves::MeshChanges, true},  // the shape's key is stale
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.leaves));
+        Engine::Reset();
+        SetUp();
+        plan = DrawPlan{};
+        MeshRenderer* r = Lone(Mesh::Box({2, 1, 1}), {0, 0, 0}, Color{});
         plan.Build(*camera, ++frame);
-        for (uint32_t id : plan.dropped()) dropped = dropped || id == shape;
+        ASSERT_EQ(plan.shapeCount(), 1u);
+        const uint32_t shape = plan.batches()[0].shape;
+        if (c.leaves == Leaves::Rests) r->gameObject->SetActive(false);
+        if (c.leaves == Leaves::IsDestroyed) GameObject::Destroy(r->gameObject);
+        if (c.leaves == Leaves::MeshChanges) r->mesh->MarkChanged();
+        Frames(1);
+        bool dropped = false;
+        for (int i = 0; i < 400 && !dropped; ++i) {
+            plan.Build(*camera, ++frame);
+            for (uint32_t id : plan.dropped()) dropped = dropped || id == shape;
+        }
+        EXPECT_EQ(dropped, c.dropped);
+        // A changed mesh is a new shape while its renderer still shows.
+        EXPECT_EQ(plan.shapeCount(), c.leaves == Leaves::Rests || c.leaves == Leaves::MeshChanges ? 1u : 0u);
     }
-    EXPECT_TRUE(dropped);
-    EXPECT_EQ(plan.shapeCount(), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The renderer's frame budget on the real renderer: the game scene started as the scenario
-// runner starts it (15 level-10 allies on the board, four level-3 enemies), drawn by the
-// window's Renderer into an off-screen target of a headless GL context (EGL surfaceless,
-// Mesa). Reported per frame: the renderer's CPU time on this thread, draw calls, GL calls,
-// uniform uploads and heap allocations (which must stay 0 once warm).
+// runner starts it (15 level-10 allies on the board, four level-3 enemies), in preparation,
+// in a fight and on the result screen, drawn by the window's Renderer into an off-screen
+// target of a headless GL context (EGL surfaceless, Mesa). Reported per frame: the renderer's
+// CPU time on this thread, draw calls, GL calls, uniform uploads and heap allocations, of the
+// whole frame and of the renderer alone (which must stay 0 once warm).
 //
 // With llvmpipe the vertex shaders run on this thread too; run with GALLIUM_NOOP=1 to see
 // our own CPU alone (Mesa then drops every draw).
@@ -11,12 +12,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "../AllocCounter.h"
 #include "../ThreadCpu.h"
 #include "app/sim/SimGame.h"
 #include "battle/BattleManager.h"
+#include "progress/GlobalConfig.h"
+#include "screens/UIController.h"
+#include "screens/UIResult.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -91,7 +96,38 @@ std::string FullBoardDesign() {
     return R"({"liLvData":[{"lv":1,"liAOData":[)" + allies + R"(],"liEOData":[)" + enemies + "]}]}";
 }
 
-void BM_RenderFullBoard(benchmark::State& state) {
+// What the board shows while it is measured.
+enum class Scene { Preparation, Fight, Result };
+
+// Moves the laid-out board on to `scene` and lets it settle, drawing every frame through
+// `frame` so that the renderer has seen what the scene shows (every pooled label and effect
+// at least once) before it is measured. Empty text on success.
+std::string Stage(Scene scene, const std::function<double()>& frame) {
+    BattleManager& bm = *BattleManager::instance;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) frame();
+    };
+    if (scene == Scene::Fight) {
+        // Nobody may die while we measure: the steady state of a fight is what repeats.
+        GlobalConfig& config = *GlobalConfig::instance;
+        for (Card& card : config.liDinoCard) card.hp = 1'000'000'000;
+        for (Card& card : config.liCharCard) card.hp = 1'000'000'000;
+        bm.ReloadLevel();
+        UIController::instance->OnClickFight();
+        frames(8 * SimGame::kFramesPerSecond);  // engaged: bullets, hits, labels
+        return bm.state == G_STATE::BATTLE ? "" : "the fight ended before it was measured";
+    }
+    if (scene == Scene::Result) {
+        UIController::instance->OnClickFight();
+        for (int i = 0; i < 60 * SimGame::kFramesPerSecond && bm.state != G_STATE::END; ++i) frame();
+        frames(3 * SimGame::kFramesPerSecond);  // the result screen opens and its coins fly
+        const UIResult* result = UIController::instance->uiResult;
+        if (result == nullptr || !result->gameObject->activeInHierarchy()) return "the result screen did not open";
+    }
+    return "";
+}
+
+void RenderScene(benchmark::State& state, Scene scene) {
     Debug::SetQuiet(true);
     HeadlessGl gl;
     if (!gl.Open()) {
@@ -115,23 +151,33 @@ void BM_RenderFullBoard(benchmark::State& state) {
         state.SkipWithError("the renderer did not start");
         return;
     }
+    uint64_t tickAllocs = 0, renderAllocs = 0;
     auto frame = [&] {
+        uint64_t before = alloc_counter::Count();
         Engine::Tick(SimGame::kFrameSeconds);
+        tickAllocs += alloc_counter::Count() - before;
         gl.Bind();
+        before = alloc_counter::Count();
         const double started = ThreadCpuSeconds();
         renderer.Render(kWidth, kHeight);
-        glFinish();  // the frame's GL work belongs to the frame that asked for it
+        renderAllocs += alloc_counter::Count() - before;
+        // The frame's GL work belongs to the frame that asked for it; what the driver allocates
+        // to wait for it is not the renderer's (a window swaps instead).
+        glFinish();
         return ThreadCpuSeconds() - started;
     };
+    if (const std::string staged = Stage(scene, frame); !staged.empty()) {
+        state.SkipWithError(staged.c_str());
+        return;
+    }
     for (int i = 0; i < 30; ++i) frame();  // shapes uploaded, caches and layouts warm
+    tickAllocs = renderAllocs = 0;
 
     double cpu = 0;
-    uint64_t allocs = 0, frames = 0;
+    uint64_t frames = 0;
     GlCalls calls;
     for (auto _ : state) {
-        const uint64_t before = alloc_counter::Count();
         const double seconds = frame();
-        allocs += alloc_counter::Count() - before;
         cpu += seconds;
         state.SetIterationTime(seconds);
         calls = renderer.lastFrameCalls();
@@ -142,9 +188,23 @@ void BM_RenderFullBoard(benchmark::State& state) {
     state.counters["draw_calls"] = calls.draws;
     state.counters["gl_calls"] = calls.calls;
     state.counters["uniforms"] = calls.uniforms;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+    // The game's step and the renderer's frame (our code and the GL driver's) apart.
+    state.counters["allocs_per_frame"] = static_cast<double>(tickAllocs + renderAllocs) / n;
+    state.counters["render_allocs_per_frame"] = static_cast<double>(renderAllocs) / n;
     Engine::Reset();
 }
+
+void BM_RenderFullBoard(benchmark::State& state) {
+    RenderScene(state, Scene::Preparation);
+}
+void BM_RenderFight(benchmark::State& state) {
+    RenderScene(state, Scene::Fight);
+}
+void BM_RenderResult(benchmark::State& state) {
+    RenderScene(state, Scene::Result);
+}
 BENCHMARK(BM_RenderFullBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFight)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderResult)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -203,9 +203,18 @@ uint32_t DrawPlan::FindShape(const std::vector<Part>& parts, size_t first, size_
     return id;
 }
 
+bool DrawPlan::Gone(const Shape& s) {
+    for (size_t k = 0; k < s.parts.size(); ++k) {
+        const Mesh& mesh = *s.parts[k];
+        if (s.parts[k].use_count() == 1 || ((static_cast<uint64_t>(mesh.id) << 32) | mesh.version) != s.key[k])
+            return true;
+    }
+    return false;
+}
+
 void DrawPlan::Collect(int64_t frame) {
     for (const auto& [id, s] : shapes_)
-        if (frame - s.lastUsed > kFramesBeforeDrop) dropped_.push_back(id);
+        if (frame - s.lastUsed > kFramesBeforeDrop && Gone(s)) dropped_.push_back(id);
     for (uint32_t id : dropped_) {
         const auto [from, to] = byHash_.equal_range(shapes_.at(id).hash);
         for (auto it = from; it != to; ++it)

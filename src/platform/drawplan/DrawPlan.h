@@ -58,7 +58,10 @@ public:
     const std::vector<Slot>& slots() const { return slots_; }
     const std::vector<Batch>& batches() const { return batches_; }
     const Shape& shape(uint32_t id) const { return shapes_.at(id); }
-    // Shapes dropped by the last Build (unused for a while): their GPU copies can go.
+    // Shapes dropped by the last Build: unused for a while and never to be drawn again (a
+    // part's mesh changed since, or nothing but the plan holds it any more). Their GPU copies
+    // can go. The shapes of pooled objects resting off the board stay, so showing them again
+    // builds and uploads nothing.
     const std::vector<uint32_t>& dropped() const { return dropped_; }
     const Mat4& lightViewProj() const { return lightViewProj_; }
     size_t shapeCount() const { return shapes_.size(); }
@@ -89,6 +92,7 @@ private:
     // The shape of parts [first, first + count) of `parts`, made on first sight.
     uint32_t FindShape(const std::vector<Part>& parts, size_t first, size_t count, int64_t frame);
     void Collect(int64_t frame);
+    static bool Gone(const Shape& s);
 
     std::vector<Part> opaque_, transparent_;
     std::vector<Group> groups_;

@@ -44,6 +44,7 @@ inline GlCalls glCalls;
 #define glBlendFunc(...) RUMBLOX_GL_CALL(glBlendFunc)(__VA_ARGS__)
 #define glBlitFramebuffer(...) RUMBLOX_GL_CALL(glBlitFramebuffer)(__VA_ARGS__)
 #define glBufferData(...) RUMBLOX_GL_CALL(glBufferData)(__VA_ARGS__)
+#define glBufferSubData(...) RUMBLOX_GL_CALL(glBufferSubData)(__VA_ARGS__)
 #define glCheckFramebufferStatus(...) RUMBLOX_GL_CALL(glCheckFramebufferStatus)(__VA_ARGS__)
 #define glClear(...) RUMBLOX_GL_CALL(glClear)(__VA_ARGS__)
 #define glClearColor(...) RUMBLOX_GL_CALL(glClearColor)(__VA_ARGS__)
@@ -97,4 +98,27 @@ inline void VertexAttribute(GLuint index, GLint count, GLenum type, GLboolean no
                             size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, type, normalised, stride, reinterpret_cast<const void*>(offset));
+}
+
+// A vertex array with its own vertex and index buffers, left bound (the vertex buffer to
+// GL_ARRAY_BUFFER) for the caller to describe its attributes.
+inline void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+// Copies `bytes` of `data` to the start of the buffer bound to `target`, whose storage holds
+// `capacity` bytes. The storage grows (doubling) only when it is too small: a steady frame
+// copies into what the driver already holds, where re-specifying the storage every frame makes
+// drivers allocate.
+inline void UploadGrowing(GLenum target, GLsizeiptr bytes, const void* data, GLsizeiptr& capacity) {
+    if (bytes > capacity) {
+        capacity = bytes > capacity * 2 ? bytes : capacity * 2;
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, bytes, data);
 }

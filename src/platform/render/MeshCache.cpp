@@ -35,12 +35,7 @@ const MeshCache::GpuMesh* MeshCache::Get(const Mesh& mesh, int64_t frame) {
 
 void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        CreateVertexArray(gpu.vao, gpu.vbo, gpu.ibo);
         VertexAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, position));
         VertexAttribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, normal));
         VertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color));

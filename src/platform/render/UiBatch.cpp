@@ -113,23 +113,21 @@ bool UiBatch::Init() {
     uScreen_ = program_.Uniform("uScreen");
     uFont_ = program_.Uniform("uFont");
     uImage_ = program_.Uniform("uImage");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    VertexAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, pos));
-    VertexAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, local));
-    VertexAttribute(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, shape));
-    VertexAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fillUv));
-    VertexAttribute(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fill));
-    VertexAttribute(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color));
-    VertexAttribute(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color2));
-    VertexAttribute(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, clip));
+    for (Buffers& b : buffers_) {
+        CreateVertexArray(b.vao, b.vbo, b.ibo);
+        VertexAttribute(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, pos));
+        VertexAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, local));
+        VertexAttribute(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, shape));
+        VertexAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fillUv));
+        VertexAttribute(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, fill));
+        VertexAttribute(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color));
+        VertexAttribute(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetof(Vertex, color2));
+        VertexAttribute(7, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, clip));
+    }
     glBindVertexArray(0);
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    runs_.reserve(64);
     return true;
 }
 
@@ -139,6 +137,8 @@ void UiBatch::Begin(int width, int height, GLuint fontTexture) {
     font_ = fontTexture;
     vertices_.clear();
     indices_.clear();
+    runs_.clear();
+    runStart_ = 0;
     ResetClip();
     xf_ = {};
 }
@@ -240,9 +240,9 @@ void UiBatch::Glyph(Rect r, Rect uv, Color c, Color outline, float outlinePx, fl
 
 void UiBatch::Picture(Rect r, GLuint texture, Color tint) {
     if (texture == 0 || r.width <= 0 || r.height <= 0 || tint.a <= 0) return;
-    // One picture texture per draw: a different one ends the batch so far.
+    // One picture texture per draw: a different one ends the run so far.
     if (texture != image_) {
-        Flush();
+        Cut();
         image_ = texture;
     }
     auto base = static_cast<uint32_t>(vertices_.size());
@@ -265,12 +265,16 @@ void UiBatch::Picture(Rect r, GLuint texture, Color tint) {
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void UiBatch::End() {
-    Flush();
+void UiBatch::Cut() {
+    const auto end = static_cast<uint32_t>(indices_.size());
+    if (end > runStart_) runs_.push_back({runStart_, end - runStart_, image_});
+    runStart_ = end;
 }
 
-void UiBatch::Flush() {
-    if (indices_.empty() || !program_.valid()) return;
+void UiBatch::End() {
+    Cut();
+    if (runs_.empty() || !program_.valid()) return;
+    Buffers& b = buffers_[frame_++ & 1];
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -280,19 +284,21 @@ void UiBatch::Flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_);
     glUniform1i(uFont_, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, image_);
     glUniform1i(uImage_, 1);
+    glBindVertexArray(b.vao);
+    const auto vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    const auto indexBytes = static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t));
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    UploadGrowing(GL_ARRAY_BUFFER, vertexBytes, vertices_.data(), b.vboBytes);
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices_.data(), b.iboBytes);
+    glActiveTexture(GL_TEXTURE1);
+    GLuint bound = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const Run& run = runs_[i];
+        if (i == 0 || run.image != bound) glBindTexture(GL_TEXTURE_2D, bound = run.image);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // Orphan and refill: the driver hands out fresh storage instead of waiting on the last frame.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
-    vertices_.clear();
-    indices_.clear();
 }

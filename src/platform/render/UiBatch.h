@@ -14,9 +14,10 @@ struct UiFill {
     Rect area;  // the image's rectangle the fill runs over, pixels
 };
 
-// Every 2D thing of a frame (panels, shapes, glyphs) in one vertex stream and, as long as the
-// font texture stays bound, one draw call. Shapes are drawn as quads whose fragment shader
-// evaluates the shape's distance field, so corners and circles stay smooth at any size.
+// Every 2D thing of a frame (panels, shapes, glyphs) in one vertex stream, uploaded once at the
+// frame's end, and one draw call per run of the same picture texture. Shapes are drawn as quads
+// whose fragment shader evaluates the shape's distance field, so corners and circles stay
+// smooth at any size.
 class UiBatch {
 public:
     enum Kind : int { SOLID = 0, RECT = 1, ROUND_RECT = 2, ELLIPSE = 3, RING = 4, GLYPH = 5, IMAGE = 6 };
@@ -57,11 +58,25 @@ public:
     void End();
 
 private:
-    void Flush();
+    // Ends the run of indices drawn with the current picture texture.
+    void Cut();
     void FillUv(Vertex& v, const UiFill& fill, Vec2 p) const;
     static void SetColor(uint8_t* out, Color c);
     ShaderProgram program_;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    // Two sets of buffers used on alternate frames: a frame's copy never has to wait for the
+    // GPU to finish reading the previous frame's.
+    struct Buffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizeiptr vboBytes = 0, iboBytes = 0;
+    };
+    Buffers buffers_[2];
+    int frame_ = 0;
+    struct Run {
+        uint32_t firstIndex, indexCount;
+        GLuint image;
+    };
+    std::vector<Run> runs_;
+    uint32_t runStart_ = 0;
     GLint uScreen_ = -1, uFont_ = -1, uImage_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -61,9 +61,11 @@ Rect UiRenderer::ClipFor(const Graphic* g) const {
 void UiRenderer::Draw(const Camera* camera, int width, int height) {
     // Layouts of texts not drawn for a while (closed popups, despawned labels) go.
     if (++frame_ % kLayoutKeepFrames == 0)
-        std::erase_if(layouts_, [this](const auto& entry) {
-            return frame_ - entry.second.lastFrame > kLayoutKeepFrames;
-        });
+        for (auto it = layouts_.begin(); it != layouts_.end();) {
+            const auto next = std::next(it);
+            if (frame_ - it->second.lastFrame > kLayoutKeepFrames) spareLayouts_.push_back(layouts_.extract(it));
+            it = next;
+        }
     drawList_.clear();
     EventSystem::CollectDrawList(drawList_);
     // Portraits shown for the first time are drawn off screen before the batch begins.
@@ -281,6 +283,16 @@ float UiRenderer::Wrap(std::string_view s, float maxWidth) {
     return widest;
 }
 
+UiRenderer::Layout& UiRenderer::LayoutFor(const Text& text) {
+    if (const auto it = layouts_.find(&text); it != layouts_.end()) return it->second;
+    if (spareLayouts_.empty()) return layouts_[&text];
+    Layouts::node_type node = std::move(spareLayouts_.back());
+    spareLayouts_.pop_back();
+    node.key() = &text;
+    node.mapped().askedPx = -1;  // laid out afresh
+    return layouts_.insert(std::move(node)).position->second;
+}
+
 void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color) {
     if (!font_.valid() || text.text.empty() || r.width <= 0) return;
     const std::string_view s = text.text;
@@ -288,7 +300,7 @@ void UiRenderer::DrawText(const Text& text, Rect r, float pxPerUnit, Color color
     if (askedPx < 1) return;
     // Wrapping and shrinking depend only on the text, its size and its rectangle's size: keep
     // the result until one of them changes (most texts stay the same for many frames).
-    Layout& layout = layouts_[&text];
+    Layout& layout = LayoutFor(text);
     layout.lastFrame = frame_;
     if (layout.text != s || layout.askedPx != askedPx || layout.width != r.width ||
         layout.height != r.height || layout.shrinkToFit != text.shrinkToFit) {

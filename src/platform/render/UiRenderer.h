@@ -69,6 +69,11 @@ private:
         int64_t lastFrame = 0;
     };
     static constexpr int64_t kLayoutKeepFrames = 300;
-    std::unordered_map<const Text*, Layout> layouts_;
+    using Layouts = std::unordered_map<const Text*, Layout>;
+    Layout& LayoutFor(const Text& text);
+    Layouts layouts_;
+    // Entries of texts gone quiet, kept with their storage for the next text that shows: a
+    // pooled label coming back after a rest costs no allocation.
+    std::vector<Layouts::node_type> spareLayouts_;
     int64_t frame_ = 0;
 };

@@ -268,18 +268,13 @@ const WorldRenderer::GpuShape& WorldRenderer::Upload(uint32_t id) {
         const auto last = static_cast<uint32_t>(mesh.positions.size() - 1);
         for (uint32_t idx : mesh.indices) indexScratch_.push_back(base + std::min(idx, last));
     }
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vbo);
-    glGenBuffers(1, &gpu.ibo);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    CreateVertexArray(gpu.vao, gpu.vbo, gpu.ibo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(ShapeVertex)),
                  vertexScratch_.data(), GL_STATIC_DRAW);
     VertexAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, position));
     VertexAttribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, normal));
     VertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ShapeVertex), offsetof(ShapeVertex, color));
     VertexAttribute(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), offsetof(ShapeVertex, part));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     // Low-poly shapes fit 16-bit indices: half the index memory.
     if (vertexScratch_.size() <= 0xffff) {
         shortScratch_.assign(indexScratch_.begin(), indexScratch_.end());
@@ -429,8 +424,8 @@ void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
     glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, viewProj.m);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
-                 particleVertices_.data(), GL_STREAM_DRAW);
+    UploadGrowing(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                  particleVertices_.data(), particleBytes_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
     glBindVertexArray(0);
 }

@@ -47,6 +47,7 @@ private:
     GLuint slotTex_ = 0;
     int slotRows_ = 0;  // allocated rows of the slot texture
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLsizeiptr particleBytes_ = 0;
     struct ParticleVertex {
         float pos[3];
         uint8_t color[4];
