@@ -1,7 +1,12 @@
 // libcurl's multi interface: every transfer moves on in Poll, which the frame loop calls once
 // a frame; nothing here waits on the network. TLS peers are always verified; an extra CA file
 // is added to the system's trust store (CURLOPT_CAINFO would replace it).
+//
+// libcurl is opened with the first request, not linked: a game with no online service set up
+// never maps it and the dozen libraries under it (TLS, Kerberos, LDAP, SSH, IDN...), which cost
+// a window some 6 MB and every start their relocations. Its headers give the types only.
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -16,6 +21,73 @@
 #include "platform/http/HttpClient.h"
 
 namespace {
+
+// The calls made into libcurl and, for the extra CA, into the OpenSSL it is built on.
+struct CurlLibrary {
+    CURLcode (*global_init)(long);
+    const char* (*easy_strerror)(CURLcode);
+    curl_version_info_data* (*version_info)(CURLversion);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+    X509_STORE* (*ssl_ctx_get_cert_store)(const SSL_CTX*);
+    int (*x509_store_load_file)(X509_STORE*, const char*);
+};
+const CurlLibrary* lib = nullptr;
+
+template <class Fn>
+bool Find(void* handle, const char* name, Fn& fn, std::string& missing) {
+    fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    if (fn == nullptr) missing += std::string(missing.empty() ? "" : ", ") + name;
+    return fn != nullptr;
+}
+
+// Opens libcurl once and for all (it is never closed: its global state lives to the end); null
+// with `error` set when it is missing or lacks a call. Its dependencies answer for OpenSSL's.
+const CurlLibrary* OpenCurl(std::string& error) {
+    static CurlLibrary found{};
+    static std::string failure;
+    static const bool opened = [] {
+        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (h == nullptr) {
+            const char* why = dlerror();
+            failure = std::string("libcurl cannot be opened: ") + (why ? why : "not found");
+            return false;
+        }
+        std::string missing;
+        CurlLibrary& f = found;
+        bool all = Find(h, "curl_global_init", f.global_init, missing);
+        all &= Find(h, "curl_easy_strerror", f.easy_strerror, missing);
+        all &= Find(h, "curl_version_info", f.version_info, missing);
+        all &= Find(h, "curl_multi_init", f.multi_init, missing);
+        all &= Find(h, "curl_multi_cleanup", f.multi_cleanup, missing);
+        all &= Find(h, "curl_multi_add_handle", f.multi_add_handle, missing);
+        all &= Find(h, "curl_multi_remove_handle", f.multi_remove_handle, missing);
+        all &= Find(h, "curl_multi_perform", f.multi_perform, missing);
+        all &= Find(h, "curl_multi_info_read", f.multi_info_read, missing);
+        all &= Find(h, "curl_easy_init", f.easy_init, missing);
+        all &= Find(h, "curl_easy_setopt", f.easy_setopt, missing);
+        all &= Find(h, "curl_easy_getinfo", f.easy_getinfo, missing);
+        all &= Find(h, "curl_easy_cleanup", f.easy_cleanup, missing);
+        all &= Find(h, "curl_slist_append", f.slist_append, missing);
+        all &= Find(h, "curl_slist_free_all", f.slist_free_all, missing);
+        all &= Find(h, "SSL_CTX_get_cert_store", f.ssl_ctx_get_cert_store, missing);
+        all &= Find(h, "X509_STORE_load_file", f.x509_store_load_file, missing);
+        if (!all) failure = "this libcurl lacks " + missing;
+        return all;
+    }();
+    if (!opened) error = failure;
+    return opened ? &found : nullptr;
+}
 
 struct Transfer {
     uint64_t id = 0;
@@ -42,8 +114,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 CURLcode AddExtraCa(CURL*, void* sslContext, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (!store || X509_STORE_load_file(store, t->request.extraCaFile.c_str()) != 1)
+    X509_STORE* store = lib->ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    if (!store || lib->x509_store_load_file(store, t->request.extraCaFile.c_str()) != 1)
         return CURLE_SSL_CACERT_BADFILE;
     return CURLE_OK;
 }
@@ -76,7 +148,7 @@ public:
     CurlHttpClient() { userAgent_ = "Rumblox/" + Application::version; }
     ~CurlHttpClient() override {
         Abandon();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) lib->multi_cleanup(multi_);
     }
 
     uint64_t Send(HttpRequest request, Done done) override {
@@ -94,7 +166,7 @@ public:
             failedEarly_.push_back(std::move(t));
             return lastId_;
         }
-        curl_multi_add_handle(multi_, t->easy);
+        lib->multi_add_handle(multi_, t->easy);
         const uint64_t id = t->id;
         transfers_[t->easy] = std::move(t);
         return id;
@@ -121,9 +193,9 @@ public:
         }
         if (!transfers_.empty()) {
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            lib->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = lib->multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = transfers_.find(msg->easy_handle);
                 if (it == transfers_.end()) continue;
@@ -132,7 +204,7 @@ public:
                 t.response.outcome = OutcomeOf(code, t.tooLarge);
                 if (t.response.outcome == HttpResponse::Outcome::OK) {
                     long status = 0;
-                    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+                    lib->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
                     t.response.status = static_cast<int>(status);
                 } else {
                     t.response.body.clear();
@@ -161,13 +233,26 @@ private:
     bool Start() {
         if (multi_) return true;
         if (!startError_.empty()) return false;
-        static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+        lib = OpenCurl(startError_);
+        if (lib == nullptr) {
+            Debug::LogWarning("Http: " + startError_ + "; the game goes on without its online services");
+            return false;
+        }
+        static const CURLcode init = lib->global_init(CURL_GLOBAL_DEFAULT);
         if (init != CURLE_OK) {
-            startError_ = std::string("libcurl does not start: ") + curl_easy_strerror(init);
+            startError_ = std::string("libcurl does not start: ") + lib->easy_strerror(init);
             Debug::LogWarning("Http: " + startError_);
             return false;
         }
-        multi_ = curl_multi_init();
+        const curl_version_info_data* info = lib->version_info(CURLVERSION_NOW);
+        if (!(info->features & CURL_VERSION_SSL)) {
+            startError_ = "this libcurl has no TLS";
+            Debug::LogWarning("Http: " + startError_);
+            return false;
+        }
+        if (!(info->features & CURL_VERSION_ASYNCHDNS))
+            Debug::LogWarning("Http: this libcurl resolves names synchronously; a slow DNS can stall a frame");
+        multi_ = lib->multi_init();
         if (!multi_) {
             startError_ = "libcurl gives no multi handle";
             Debug::LogWarning("Http: " + startError_);
@@ -176,50 +261,50 @@ private:
     }
 
     bool Configure(Transfer& t) {
-        t.easy = curl_easy_init();
+        t.easy = lib->easy_init();
         if (!t.easy) return false;
         CURL* e = t.easy;
         const HttpRequest& r = t.request;
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        if (curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()) != CURLE_OK) {
+        lib->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        lib->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        if (lib->easy_setopt(e, CURLOPT_URL, r.url.c_str()) != CURLE_OK) {
             t.response.error = "malformed address";
             return false;
         }
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect may move the request to another https address only.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+        lib->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        lib->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        lib->easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
         const long timeoutMs = std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        lib->easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+        lib->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        lib->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!r.extraCaFile.empty()) {
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddExtraCa);
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
+            lib->easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddExtraCa);
+            lib->easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
             // libcurl does not tell connections apart by this trust: one made with the extra CA
             // must never serve a later request without it, so it is neither kept nor resumed.
-            curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
-            curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-            curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+            lib->easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+            lib->easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+            lib->easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         }
         // A proxy from the environment must not sit between the game and a loopback server.
-        curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size limit counts decoded bytes
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        lib->easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        lib->easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
+        lib->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size limit counts decoded bytes
+        lib->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+        lib->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        lib->easy_setopt(e, CURLOPT_WRITEDATA, &t);
         for (const auto& [name, value] : r.headers)
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+            t.headers = lib->slist_append(t.headers, (name + ": " + value).c_str());
+        if (t.headers) lib->easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
         if (r.method == "POST" || !r.body.empty()) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+            lib->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            lib->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
         }
-        if (r.method != "GET" && r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        if (r.method != "GET" && r.method != "POST") lib->easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         return true;
     }
 
@@ -230,19 +315,19 @@ private:
             std::snprintf(seconds, sizeof seconds, "%g", t.request.timeoutSeconds);
             return std::string("no answer within ") + seconds + " s";
         }
-        std::string text = curl_easy_strerror(code);
+        std::string text = lib->easy_strerror(code);
         if (t.errorBuffer[0]) text += " (" + std::string(t.errorBuffer) + ")";
         return text;
     }
 
     void Detach(Transfer& t) {
-        if (t.easy) curl_multi_remove_handle(multi_, t.easy);
+        if (t.easy) lib->multi_remove_handle(multi_, t.easy);
         Release(t);
     }
     static void Release(Transfer& t) {
-        if (t.easy) curl_easy_cleanup(t.easy);
+        if (t.easy) lib->easy_cleanup(t.easy);
         t.easy = nullptr;
-        curl_slist_free_all(t.headers);
+        if (t.headers) lib->slist_free_all(t.headers);
         t.headers = nullptr;
     }
 
@@ -256,13 +341,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IHttpClient> OpenHttpClient(std::string& error) {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (!(info->features & CURL_VERSION_SSL)) {
-        error = "this libcurl has no TLS";
-        return nullptr;
-    }
-    if (!(info->features & CURL_VERSION_ASYNCHDNS))
-        Debug::LogWarning("Http: this libcurl resolves names synchronously; a slow DNS can stall a frame");
+// Nothing of libcurl is touched until the first request (see Start): a libcurl that is missing
+// or cannot start fails that request and every later one, each with the reason.
+std::unique_ptr<IHttpClient> OpenHttpClient(std::string&) {
     return std::make_unique<CurlHttpClient>();
 }
