@@ -8,20 +8,6 @@
 #include "progress/GlobalConfig.h"
 
 namespace {
-// Bit for bit: -0 and +0, or two NaNs, are not interchangeable inputs to the turn.
-// (memcpy rather than std::bit_cast: the web's standard library lacks it.)
-bool SameBits(float a, float b) {
-    uint32_t ua = 0, ub = 0;
-    std::memcpy(&ua, &a, sizeof ua);
-    std::memcpy(&ub, &b, sizeof ub);
-    return ua == ub;
-}
-bool SameBits(Vec3 a, Vec3 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-bool SameBits(const Quat& a, const Quat& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
 constexpr float kTurnSpeed = 5;      // radians per second
 constexpr float kHpBarTilt = 47.8f;  // degrees about x, toward the camera
 }  // namespace
@@ -84,15 +70,15 @@ void CombatUnit::TurnModel(Vec3 toward) {
     Transform* model = anim->transform();
     // The facing is a function of the world rotation: the same rotation gives the same facing,
     // so the memo compares rotations and works the facing out only when it is asked anew.
-    const Quat rotation = model->rotation();
-    const float step = kTurnSpeed * Time::deltaTime;
+    const TurnQuestion asked{model->rotation(), toward, kTurnSpeed * Time::deltaTime};
+    static_assert(sizeof(TurnQuestion) == 8 * sizeof(float));
     TurnMemo& m = turnMemo_;
-    if (!m.valid || !SameBits(rotation, m.rotation) || !SameBits(toward, m.toward) ||
-        !SameBits(step, m.step)) {
-        const Vec3 forward = rotation * Vec3::Forward();  // as Transform::forward()
-        const Vec3 dir = Vec3::RotateTowards(forward, toward, step, 0);
+    // Bit for bit: -0 and +0, or two NaNs, are not interchangeable inputs to the turn.
+    if (!m.valid || std::memcmp(&asked, &m.asked, sizeof asked) != 0) {
+        const Vec3 forward = asked.rotation * Vec3::Forward();  // as Transform::forward()
+        const Vec3 dir = Vec3::RotateTowards(forward, toward, asked.step, 0);
         // Already facing that way (a shooter whose target stands still): nothing to turn.
-        m = {rotation, toward, step, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
+        m = {asked, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
         if (!m.facing) m.look = Quat::LookRotation(dir);
     }
     if (!m.facing) model->SetRotation(m.look);

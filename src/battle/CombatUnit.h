@@ -53,10 +53,13 @@ private:
     // The last turn's inputs and outcome. A unit facing a target that stands still asks the
     // same question every step; the same bits in give the same bits out, so the answer is
     // reused without the square roots and divisions behind it.
-    struct TurnMemo {
+    struct TurnQuestion {
         Quat rotation;  // the model's world rotation
         Vec3 toward;
         float step = -1;
+    };
+    struct TurnMemo {
+        TurnQuestion asked;   // compared as bytes: eight floats, no padding
         bool facing = false;  // nothing was turned
         Quat look;            // the world rotation set otherwise
         bool valid = false;
