@@ -7,14 +7,15 @@ const std::string& Component::name() const {
     return gameObject->name;
 }
 
+// Most components (renderers, colliders, texts) are in no live list: they skip the call.
 void Component::SetEnabledCalled(bool on) {
     enabledCalled_ = on;
-    Engine::RefreshLive(this);
+    if (frameHooks_ || animated_) Engine::RefreshLive(this);
 }
 
 void Component::SetStarted() {
     started_ = true;
-    Engine::RefreshLive(this);
+    if (frameHooks_ || animated_) Engine::RefreshLive(this);
 }
 
 bool Component::isActiveAndEnabled() const {
