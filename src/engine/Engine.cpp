@@ -227,6 +227,7 @@ void Engine::CancelInvokes(Component* owner) {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(fn));
+    anyPosted_.store(true, std::memory_order_release);
 }
 
 void Engine::RunDelayed() {
@@ -242,8 +243,11 @@ void Engine::RunDelayed() {
 }
 
 void Engine::RunPosted() {
+    // Most frames have nothing posted: they skip the lock.
+    if (!anyPosted_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
+        anyPosted_.store(false, std::memory_order_relaxed);
         if (posted_.empty()) return;
         postedScratch_.swap(posted_);
     }
@@ -410,6 +414,7 @@ void Engine::Reset() {
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         posted_.clear();
+        anyPosted_.store(false, std::memory_order_relaxed);
     }
     Time::time = Time::unscaledTime = Time::fixedTime = 0;
     Time::deltaTime = Time::unscaledDeltaTime = 0;

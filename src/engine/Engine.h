@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -147,6 +148,7 @@ private:
     static inline std::vector<std::function<void()>> posted_;
     static inline std::vector<std::function<void()>> postedScratch_;
     static inline std::mutex postedMutex_;
+    static inline std::atomic<bool> anyPosted_{false};  // posted_ may hold something
     static inline std::vector<Component*> awakeQueue_;
     static inline std::vector<Component*> startQueue_;
     static inline std::vector<std::unique_ptr<GameObject>> graveyard_;
