@@ -36,6 +36,7 @@ inline GlCalls glCalls;
 #define glUniformMatrix4fv(...) RUMBLOX_GL_UNIFORM(glUniformMatrix4fv)(__VA_ARGS__)
 #define glActiveTexture(...) RUMBLOX_GL_CALL(glActiveTexture)(__VA_ARGS__)
 #define glAttachShader(...) RUMBLOX_GL_CALL(glAttachShader)(__VA_ARGS__)
+#define glReleaseShaderCompiler(...) RUMBLOX_GL_CALL(glReleaseShaderCompiler)(__VA_ARGS__)
 #define glBindBuffer(...) RUMBLOX_GL_CALL(glBindBuffer)(__VA_ARGS__)
 #define glBindFramebuffer(...) RUMBLOX_GL_CALL(glBindFramebuffer)(__VA_ARGS__)
 #define glBindRenderbuffer(...) RUMBLOX_GL_CALL(glBindRenderbuffer)(__VA_ARGS__)

@@ -74,6 +74,7 @@ bool PortraitCache::MakeTarget() {
         uFlat_ = program_.Uniform("uFlat");
         uFlatColor_ = program_.Uniform("uFlatColor");
         uLightDir_ = program_.Uniform("uLightDir");
+        glReleaseShaderCompiler();  // as after the renderer's own programs
     }
     if (msFbo_ != 0) return true;
     GLint maxSamples = 0;

@@ -75,6 +75,9 @@ bool Renderer::Init() {
         Debug::LogError("Renderer: the packed font atlas is missing; texts will not show");
     const double uiStarted = ThreadSeconds();
     const bool ready = ui_.Init(atlas ? *atlas : std::string_view{}, metrics ? *metrics : std::string_view{});
+    // Every program of the frame is linked: the driver may drop its compiler's state (in Mesa
+    // the GLSL built-ins, some 6 MB) until a portrait needs a program of its own.
+    glReleaseShaderCompiler();
     StartupClock::Mark("UI renderer and font");
     if (statsEvery_ > 0) {
         char line[120];
