@@ -29,15 +29,19 @@ Rect CanvasRect(const RectTransform* rt) {
     return {0, 0, s.x, s.y};
 }
 
-// Scaled rectangle: each level scales its own rectangle about its pivot, then the parent's
-// scale applies to the result.
+// Scaled rectangle: the rectangle as laid out, scaled about its own pivot by its own scale, then
+// by each ancestor's about that ancestor's pivot, as a transform's scale carries its children:
+// a popup growing from zero grows its fixed-size panel and buttons too, not only what stretches.
 Rect ScaledRect(const RectTransform* rt) {
-    const RectTransform* parent = ParentRect(rt);
-    Rect pr = parent ? ScaledRect(parent) : CanvasRect(rt);
-    Rect r = Layout(rt, pr);
-    Vec3 s = rt->transform()->localScale();
-    float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
-    return {px - (px - r.x) * s.x, py - (py - r.y) * s.y, r.width * s.x, r.height * s.y};
+    Rect r = rt->LocalRect();
+    for (const RectTransform* level = rt; level != nullptr; level = ParentRect(level)) {
+        const Vec3 s = level->transform()->localScale();
+        if (s.x == 1 && s.y == 1) continue;
+        const Rect laid = level == rt ? r : level->LocalRect();
+        const float px = laid.x + laid.width * level->pivot.x, py = laid.y + laid.height * level->pivot.y;
+        r = {px + (r.x - px) * s.x, py + (r.y - py) * s.y, r.width * s.x, r.height * s.y};
+    }
+    return r;
 }
 }  // namespace
 
