@@ -82,9 +82,43 @@ TEST_F(DrawPlanTest, SlotsCarryTheWorldMatrixAndMaterial) {
     EXPECT_FLOAT_EQ(s.rows[7], 2);
     EXPECT_FLOAT_EQ(s.rows[11], 3);
     EXPECT_FLOAT_EQ(s.rows[0], 1);
-    EXPECT_FLOAT_EQ(s.color[1], 0.25f);
-    EXPECT_FLOAT_EQ(s.flags[0], 0) << "lit";
-    EXPECT_FLOAT_EQ(s.flags[1], 1) << "casts a shadow on the board";
+    // Colour (0.5, 0.25, 1) as bytes 128, 64, 255, which is also the body colour of a part of
+    // no figure; no emission.
+    EXPECT_EQ(s.material[0], 128 * 65536 + 64 * 256 + 255);
+    EXPECT_EQ(s.material[1], 128 * 65536 + 64 * 256 + 255);
+    EXPECT_EQ(s.material[2], 0);
+    // Opaque (alpha byte 255), no body colour, lit, casts a shadow on the board.
+    EXPECT_EQ(s.material[3], 255 * 65536 + DrawPlan::kCastsShadow);
+}
+
+TEST_F(DrawPlanTest, MaterialValuesPackAsBytesAndStayExactInAFloat) {
+    const struct {
+        float high, middle, low, packed;
+    } cases[] = {
+        {0, 0, 0, 0},
+        {1, 1, 1, 16777215},  // the largest: every bit of a float's mantissa
+        {1, 0, 0, 16711680},
+        {0, 0.5f, 0, 128 * 256},
+        {0.0019f, 0.002f, 0.998f, 1 * 256 + 254},  // rounded to the nearest byte
+        {-1, 2, 0.5f, 255 * 256 + 128},            // clamped into [0, 1]
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.high << " " << c.middle << " " << c.low);
+        EXPECT_EQ(DrawPlan::Pack(c.high, c.middle, c.low), c.packed);
+    }
+    // A hit flash: the body colour at 45 % and a glow of (1, 0.95, 0.9) at 18 %.
+    MeshRenderer* r = Lone(SharedMesh::Box({1, 1, 1}), {0, 0, 0}, Color{1, 1, 1, 0.5f});
+    r->material->unlit = true;
+    GameObject* body = GameObject::Create("body");
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->material = Material::Make("flash", Color{1, 0, 0, 1}, 0.45f, Color{1, 0.95f, 0.9f, 0.18f});
+    r->transform()->SetParent(&body->transform, false);
+    plan.Build(*camera, ++frame);
+    ASSERT_EQ(plan.batches().size(), 1u);
+    const DrawPlan::Slot& s = plan.slots()[plan.batches()[0].firstSlot];
+    EXPECT_EQ(s.material[1], 0xff0000) << "the body's colour";
+    EXPECT_EQ(s.material[2], 46 * 65536 + 44 * 256 + 41) << "glow times strength: 0.18, 0.171, 0.162";
+    EXPECT_EQ(s.material[3], 128 * 65536 + 115 * 256 + DrawPlan::kUnlit) << "half alpha, 45 %, unlit, no shadow";
 }
 
 TEST_F(DrawPlanTest, BlendedPartsStayBackToFrontAndNeighboursShareADraw) {
@@ -135,7 +169,8 @@ TEST_F(DrawPlanTest, OnlyLitCastersInsideTheMapCastShadows) {
     const DrawPlan::Batch& batch = plan.batches()[0];
     EXPECT_TRUE(batch.castsShadow);
     std::vector<float> casts;
-    for (uint32_t i = 0; i < batch.instances; ++i) casts.push_back(plan.slots()[batch.firstSlot + i].flags[1]);
+    for (uint32_t i = 0; i < batch.instances; ++i)
+        casts.push_back(DrawPlan::Flags(plan.slots()[batch.firstSlot + i]) & DrawPlan::kCastsShadow ? 1 : 0);
     EXPECT_EQ(casts, (std::vector<float>{1, 0, 0, 0}));  // creation order: near, far, unlit, off
     (void)near, (void)far;
 

@@ -51,8 +51,8 @@ bool InShadowMap(const Mat4& m, float radius, const Mat4& lightViewProj) {
     return std::fabs(p.x) <= 1 + reach && std::fabs(p.y) <= 1 + reach;
 }
 
-void Put(float* out, const Color& c) {
-    out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
+uint32_t Byte(float v) {
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 float Radius(const Mesh& mesh) {
@@ -104,12 +104,11 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         const float* m = p.model.m;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col) p.slot.rows[row * 4 + col] = m[col * 4 + row];
-        Put(p.slot.color, color);
-        Put(p.slot.tint, tintColor);
-        p.slot.tint[3] = tint;
-        Put(p.slot.emission, emission);
-        p.slot.flags[0] = unlit ? 1.0f : 0.0f;
-        p.slot.flags[1] = r->castShadow && !unlit ? 1.0f : 0.0f;  // and in the map: below
+        p.slot.material[0] = Pack(color.r, color.g, color.b);
+        p.slot.material[1] = Pack(tintColor.r, tintColor.g, tintColor.b);
+        p.slot.material[2] = Pack(emission.r * emission.a, emission.g * emission.a, emission.b * emission.a);
+        p.slot.material[3] = static_cast<float>((Byte(color.a) << 16) | (Byte(tint) << 8) | (unlit ? kUnlit : 0));
+        p.casts = r->castShadow && !unlit;  // and in the map: below
         p.depth = Vec3::Dot(Vec3{m[12], m[13], m[14]} - eye, forward);
         (color.a < 0.999f ? transparent_ : opaque_).push_back(p);
     }
@@ -132,7 +131,7 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         if (s.rankFrame != frame) s.rankFrame = frame, s.rank = nextRank_++;
         for (size_t k = i; k < end; ++k) {
             Part& p = opaque_[k];
-            if (p.slot.flags[1] > 0 && !InShadowMap(p.model, s.radius[k - i], lightViewProj_)) p.slot.flags[1] = 0;
+            if (p.casts && !InShadowMap(p.model, s.radius[k - i], lightViewProj_)) p.casts = false;
         }
         groups_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(end - i), id, s.rank});
         i = end;
@@ -145,9 +144,9 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         Batch b{groups_[g].shape, static_cast<uint32_t>(slots_.size()), 0, groups_[g].parts, false, false};
         for (; g < groups_.size() && groups_[g].shape == b.shape; ++g, ++b.instances)
             for (uint32_t k = 0; k < groups_[g].parts; ++k) {
-                const Slot& slot = opaque_[groups_[g].firstPart + k].slot;
-                b.castsShadow = b.castsShadow || slot.flags[1] > 0;
-                slots_.push_back(slot);
+                const Part& p = opaque_[groups_[g].firstPart + k];
+                b.castsShadow = b.castsShadow || p.casts;
+                Place(p);
             }
         batches_.push_back(b);
     }
@@ -158,18 +157,27 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
     });
     for (size_t i = 0; i < transparent_.size(); ++i) {
         Part& p = transparent_[i];
-        p.slot.flags[1] = 0;
+        p.casts = false;
         const uint32_t id = FindShape(transparent_, i, 1, frame);
         if (batches_.empty() || !batches_.back().transparent || batches_.back().shape != id)
             batches_.push_back({id, static_cast<uint32_t>(slots_.size()), 0, 1, true, false});
         ++batches_.back().instances;
-        slots_.push_back(p.slot);
+        Place(p);
     }
 
     // Whole rows of the slot texture: one upload, no partial last row.
     usedSlots_ = static_cast<uint32_t>(slots_.size());
     slots_.resize((slots_.size() + kSlotsPerRow - 1) / kSlotsPerRow * kSlotsPerRow, Slot{});
     if (frame % kCollectEvery == 0) Collect(frame);
+}
+
+float DrawPlan::Pack(float high, float middle, float low) {
+    return static_cast<float>((Byte(high) << 16) | (Byte(middle) << 8) | Byte(low));
+}
+
+void DrawPlan::Place(const Part& p) {
+    Slot& s = slots_.emplace_back(p.slot);
+    if (p.casts) s.material[3] += kCastsShadow;  // the bit is clear until here
 }
 
 uint32_t DrawPlan::FindShape(const std::vector<Part>& parts, size_t first, size_t count, int64_t frame) {

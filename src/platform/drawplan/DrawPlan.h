@@ -21,15 +21,20 @@ class SkinnedMeshRenderer;
 // level-10 units costs a draw per kind and level, not one per part.
 class DrawPlan {
 public:
-    // One part of one instance, as the shaders read it (seven RGBA texels).
+    // One part of one instance, as the shaders read it (four RGBA32F texels): the world matrix,
+    // then the material packed as whole numbers below 2^24, which a float holds exactly, eight
+    // bits per value (what the colours end up as on screen anyway).
     struct Slot {
         float rows[12];     // the world matrix's first three rows
-        float color[4];     // material colour (multiplies vertex colours)
-        float tint[4];      // rgb: the figure's body colour, a: how much of it
-        float emission[4];  // rgb, a: strength
-        float flags[4];     // x: unlit, y: casts a shadow this frame
+        float material[4];  // x: colour rgb (multiplies vertex colours); y: the figure's body
+                            // colour rgb; z: emission rgb times its strength; w: colour alpha,
+                            // how much of the body colour, flags (kUnlit, kCastsShadow)
     };
-    static constexpr int kTexelsPerSlot = 7;
+    static constexpr int kTexelsPerSlot = 4;
+    static constexpr uint32_t kUnlit = 1, kCastsShadow = 2;
+    // Three values in [0, 1] as one float: 8 bits each, the first in the high bits.
+    static float Pack(float high, float middle, float low);
+    static uint32_t Flags(const Slot& s) { return static_cast<uint32_t>(s.material[3]) & 0xffu; }
     static constexpr int kSlotsPerRow = 64;
 
     // Meshes drawn as one, each placed by its own slot; built once per distinct list of meshes.
@@ -84,7 +89,8 @@ private:
         uint32_t group;                   // the first part's order: figures stay together
         uint32_t shape;
         float depth;  // along the view direction, for transparent sorting
-        Slot slot;
+        bool casts;   // a shadow this frame
+        Slot slot;    // flags filled in when the slot is placed
     };
     struct Group {
         uint32_t firstPart, parts, shape, rank;
@@ -93,6 +99,7 @@ private:
     uint32_t FindShape(const std::vector<Part>& parts, size_t first, size_t count, int64_t frame);
     void Collect(int64_t frame);
     static bool Gone(const Shape& s);
+    void Place(const Part& p);  // appends the part's slot
 
     std::vector<Part> opaque_, transparent_;
     std::vector<Group> groups_;

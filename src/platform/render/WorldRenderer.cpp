@@ -20,15 +20,18 @@ namespace {
 // board around the camera's focus, so it stays sharper than a screen pixel there.
 constexpr int kShadowSize = 1024;
 
-// The slot texture: seven RGBA32F texels per part (three matrix rows, colour, tint, emission,
-// flags), 64 parts per row. Kept in step with DrawPlan::Slot.
+// The slot texture: four RGBA32F texels per part (three matrix rows, the packed material), 64
+// parts per row. Kept in step with DrawPlan::Slot.
+static_assert(DrawPlan::kTexelsPerSlot == 4 && DrawPlan::kSlotsPerRow == 64);
+static_assert(DrawPlan::kUnlit == 1 && DrawPlan::kCastsShadow == 2);
 #define RUMBLOX_SLOT_FETCH \
     "uniform highp sampler2D uSlots;\n" \
     "uniform ivec2 uBatch;  // first slot, slots per copy\n" \
     "ivec2 SlotTexel(float part) {\n" \
     "    int slot = uBatch.x + gl_InstanceID * uBatch.y + int(part + 0.5);\n" \
-    "    return ivec2((slot % 64) * 7, slot / 64);\n" \
+    "    return ivec2((slot % 64) * 4, slot / 64);\n" \
     "}\n" \
+    "uint SlotFlags(ivec2 at) { return uint(texelFetch(uSlots, at + ivec2(3, 0), 0).w) & 255u; }\n" \
     "vec4 SlotValue(ivec2 at, int texel) { return texelFetch(uSlots, at + ivec2(texel, 0), 0); }\n" \
     "mat4 SlotModel(ivec2 at) {\n" \
     "    vec4 r0 = SlotValue(at, 0), r1 = SlotValue(at, 1), r2 = SlotValue(at, 2);\n" \
@@ -43,10 +46,15 @@ const char* kLitVertex = "#version 300 es\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uLightViewProj;\n"
     RUMBLOX_SLOT_FETCH R"(
+// Three 8-bit values packed in a float's whole number, the first in the high bits.
+vec3 Unpack(float whole) {
+    uint v = uint(whole);
+    return vec3(float(v >> 16u), float((v >> 8u) & 255u), float(v & 255u)) / 255.0;
+}
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vTint;
-out vec4 vEmission;
+out vec3 vEmission;
 out float vUnlit;
 out vec3 vWorld;
 out vec4 vShadow;
@@ -61,10 +69,12 @@ void main() {
     vec3 x12 = cross(c1, c2);
     float side = dot(c0, x12) < 0.0 ? -1.0 : 1.0;  // a mirrored part keeps its normals outwards
     vNormal = side * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
-    vColor = aColor * SlotValue(at, 3);
-    vTint = SlotValue(at, 4);
-    vEmission = SlotValue(at, 5);
-    vUnlit = SlotValue(at, 6).x;
+    vec4 material = SlotValue(at, 3);
+    vec3 rest = Unpack(material.w);  // colour alpha, body colour amount, flags
+    vColor = aColor * vec4(Unpack(material.x), rest.x);
+    vTint = vec4(Unpack(material.y), rest.y);
+    vEmission = Unpack(material.z);
+    vUnlit = float(uint(material.w) & 1u);
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -76,7 +86,7 @@ precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vTint;
-in vec4 vEmission;
+in vec3 vEmission;
 in float vUnlit;
 in vec3 vWorld;
 in vec4 vShadow;
@@ -116,7 +126,7 @@ void main() {
         vec3 light = uAmbient * sky + uLightColor * ndl * Lightness(n);
         rgb = base.rgb * light;
     }
-    rgb += vEmission.rgb * vEmission.a;
+    rgb += vEmission;  // already times its strength
     float dist = length(vWorld - uEye);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     rgb = mix(rgb, uFogColor, fog);
@@ -132,7 +142,7 @@ const char* kDepthVertex = "#version 300 es\n"
 void main() {
     ivec2 at = SlotTexel(aPart);
     // A part that casts no shadow this frame folds to a point outside the map.
-    if (SlotValue(at, 6).y < 0.5) {
+    if ((SlotFlags(at) & 2u) == 0u) {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         return;
     }
