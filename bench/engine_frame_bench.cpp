@@ -1,5 +1,8 @@
-// One engine frame of a small scene: 40 objects, each spinning a routine and bouncing a tween.
+// One engine frame of a small scene: 40 objects, each spinning a routine and bouncing a tween;
+// and the world values of a board of figures as a frame reads them.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "AllocCounter.h"
 #include "engine/Engine.h"
@@ -46,4 +49,61 @@ void BM_EngineFrame40(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_EngineFrame40);
+
+// 30 figures of 13 parts (root > model > body > 5 limbs, body > head > jaw and 3 more). Each
+// frame half the figures step and turn and one limb of each swings; then every part's world
+// matrix is read, and every figure's position and facing, as the renderer and the battle do.
+void BM_WorldValuesOfABoard(benchmark::State& state) {
+    Engine::Reset();
+    struct Figure {
+        Transform* root;
+        Transform* model;
+        Transform* limb;
+        std::vector<Transform*> parts;
+    };
+    std::vector<Figure> figures;
+    for (int i = 0; i < 30; ++i) {
+        Figure f;
+        f.root = &GameObject::Create("unit")->transform;
+        f.root->SetLocalPosition({static_cast<float>(i % 5) * 2.0f, 0, static_cast<float>(i / 5) * 2.0f});
+        f.model = &GameObject::Create("model", f.root)->transform;
+        Transform* body = &GameObject::Create("body", f.model)->transform;
+        body->SetLocalPosition({0, 0.6f, 0});
+        f.parts = {f.model, body};
+        for (int k = 0; k < 5; ++k) {
+            f.parts.push_back(&GameObject::Create("limb", body)->transform);
+            f.parts.back()->SetLocalPosition({0.2f * static_cast<float>(k) - 0.4f, -0.3f, 0});
+        }
+        f.limb = f.parts.back();
+        Transform* head = &GameObject::Create("head", body)->transform;
+        head->SetLocalPosition({0, 0.5f, 0.1f});
+        f.parts.push_back(head);
+        for (int k = 0; k < 4; ++k) {
+            f.parts.push_back(&GameObject::Create("jaw", head)->transform);
+            f.parts.back()->SetLocalPosition({0, -0.1f * static_cast<float>(k), 0.2f});
+        }
+        figures.push_back(std::move(f));
+    }
+    float t = 0;
+    float sink = 0;
+    int64_t reads = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (size_t i = 0; i < figures.size(); i += 2) {
+            Figure& f = figures[i];
+            f.root->SetLocalPosition(f.root->localPosition() + Vec3{0, 0, 0.01f});
+            f.model->SetLocalRotation(Quat::Euler(0, 30.0f * t, 0));
+        }
+        for (Figure& f : figures) {
+            f.limb->SetLocalRotation(Quat::Euler(20.0f * t, 0, 0));
+            for (Transform* p : f.parts) sink += p->LocalToWorldMatrix().m[12];
+            sink += f.root->position().x + f.model->forward().z;
+            reads += static_cast<int64_t>(f.parts.size()) + 2;
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(reads);
+    Engine::Reset();
+}
+BENCHMARK(BM_WorldValuesOfABoard);
 }  // namespace
