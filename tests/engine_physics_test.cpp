@@ -134,6 +134,23 @@ TEST_F(Physics_, ClipEventsOnTheEdgesOfClipsAndFramesFireOnceEach) {
     }
 }
 
+// A clip played backwards over an event and then forwards again raises the event again.
+TEST_F(Physics_, AClipRunBackOverAnEventRaisesItOnTheWayForward) {
+    auto* go = GameObject::Create("model");
+    auto* anim = go->AddComponent<Animator>();
+    auto* sink = go->AddComponent<EventSink>();
+    anim->AddState({"Loop", 1, true, {{0.5f, "mid"}}});
+    anim->Play("Loop");
+    Frames(3, 0.25f);  // 0.75: past the event once
+    ASSERT_EQ(sink->got.size(), 1u);
+    anim->speed = -2;
+    Frames(1, 0.25f);  // back to 0.25
+    EXPECT_FLOAT_EQ(anim->time(), 0.25f);
+    anim->speed = 1;
+    Frames(1, 0.25f);  // forward onto 0.5
+    EXPECT_EQ(sink->got.size(), 2u);
+}
+
 TEST_F(Physics_, AnimationEventIdsAreOnePerNameAndNeverZero) {
     const AnimationEventId attack = Animator::EventId("Attack"), fall = Animator::EventId("Fall");
     EXPECT_NE(attack, 0u);

@@ -28,6 +28,7 @@ const AnimationState& Animator::AddState(AnimationState s) {
     std::string cur = current_ ? current_->name : std::string();
     states_.push_back(std::move(s));
     if (!cur.empty()) current_ = FindState(cur);
+    Requiet();
     return states_.back();
 }
 
@@ -48,6 +49,18 @@ void Animator::Play(const std::string& state) {
     time_ = 0;
     loops_ = 0;
     fresh_ = true;
+    Requiet();
+}
+
+void Animator::Requiet() {
+    quietBefore_ = -std::numeric_limits<float>::infinity();
+    if (!current_ || fresh_ || !(current_->length > 0)) return;
+    quietBefore_ = current_->length;
+    for (const AnimationEvent& e : current_->events)  // sorted by time
+        if (e.time > time_) {
+            quietBefore_ = std::min(quietBefore_, e.time);
+            break;
+        }
 }
 
 float Animator::GetClipLength(const std::string& state) const {
@@ -62,6 +75,7 @@ void Animator::OnEnable() {
         time_ = 0;
         loops_ = 0;
         fresh_ = false;
+        Requiet();
     }
 }
 
@@ -93,18 +107,26 @@ void Animator::Fire(float from, float to, bool includeFrom) {
 }
 
 void Animator::Advance(float dt) {
+    // Most frames move forward and stay short of the next event and of the clip's end: only the
+    // time moves, as the full walk would move it.
+    const float to = time_ + dt * speed;
+    if (time_ <= to && to < quietBefore_) {
+        time_ = to;
+        return;
+    }
     const AnimationState* s = current_;
     if (!s) return;
-    // Most frames cross no event and no end of the clip, or hold a finished clip: only the
-    // time moves, as the full walk would move it.
+    // A finished clip that does not loop holds its end; a frame that the first and last event
+    // times alone show to pass no event only moves the time too.
     if (!fresh_ && s->length > 0) {
-        const float to = time_ + dt * speed;
         if (to < s->length ? !MayFire(*s, time_, to, false) : !s->loop && time_ >= s->length) {
             time_ = std::min(to, s->length);
+            Requiet();
             return;
         }
     }
     AdvanceClip(dt);
+    Requiet();
 }
 
 void Animator::AdvanceClip(float dt) {

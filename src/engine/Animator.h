@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,15 @@ private:
     // the common frame in Advance stays a few instructions.
     [[gnu::noinline]] void AdvanceClip(float dt);
     void Fire(float from, float to, bool includeFrom);
+    // Works out quietBefore_ again after the state, its time or its freshness changed.
+    void Requiet();
     std::vector<AnimationState> states_;
     const AnimationState* current_ = nullptr;
     float time_ = 0;
     int loops_ = 0;
     bool fresh_ = false;  // events at time 0 fire on the first update after Play
+    // A frame that moves the time forward to below this crosses no event and no end of the
+    // clip: the next event after time_, else the clip's length (never, while fresh or stopped).
+    float quietBefore_ = -std::numeric_limits<float>::infinity();
     static inline const std::string empty_;
 };
