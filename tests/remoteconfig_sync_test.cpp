@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "app/sim/SimHttpClient.h"
 #include "content/GameScenes.h"
 #include "content/SceneTunables.h"
 #include "engine/Application.h"
@@ -332,6 +333,28 @@ TEST_F(RemoteSyncTest, AServersLevelDesignIsPlayedAndCachedAndAnUnusableOneNever
         log2.Count(
             "LvDesign text refused (not a level design: no liLvData list); keeping the previous design"),
         1);
+}
+
+// Frames are dear at the start (a phone's browser draws the loading screen at full size for
+// each), so the fetch chain spends none of its own: with an answer that is there on the frame
+// after it was asked for, the check answers on the second frame, the document arrives on the
+// third and ends the loading there, where the loading screen sees it and loads the game scene
+// over a frame: the fourth frame is the game's. (A frame per step made it the sixth.)
+TEST_F(RemoteSyncTest, WithAPromptAnswerTheGameSceneIsTheFourthFrame) {
+    Http::SetClient(std::make_unique<SimHttpClient>(R"({"entries":{"StartCoin":"45"}})"));
+    Engine::Reset();
+    Application::SetSetting(Settings::kUrlSetting, "https://config.example/config.json");
+    GameScenes::RegisterAll();
+    Mobkit::Runner::Run();
+    SceneManager::LoadScene(GameScenes::FirstScene());
+    int frames = 0;
+    while (SceneManager::activeSceneName() != "GamePlay" && frames < 50) {
+        Engine::Tick(0.02f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    ASSERT_NE(RemoteConfig::instance, nullptr);
+    EXPECT_EQ(rc().StartCoin, 45) << "the fetched value, not the cached or built-in one";
 }
 
 // A child rewrites the whole cache again and again, each time with the values of one

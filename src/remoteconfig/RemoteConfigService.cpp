@@ -79,7 +79,7 @@ std::optional<int64_t> RemoteConfigService::ReadInt64(const std::string& raw) {
 }
 
 std::optional<RemoteConfigService::Entries> RemoteConfigService::ParseDocument(const std::string& text,
-                                                                              std::string& reason) {
+                                                                               std::string& reason) {
     if (text.size() > kMaxDocumentBytes) {
         reason = "larger than 1 MiB";
         return std::nullopt;
@@ -108,9 +108,13 @@ std::optional<RemoteConfigService::Entries> RemoteConfigService::ParseDocument(c
     return out;
 }
 
+// The settings and the fetched document live in this process: writing the one and activating
+// the other are done at once, and the chain goes on in the same frame. At the start every frame
+// is the loading screen drawn again, at full size on a phone, so a frame per step would cost the
+// player two of them for nothing.
 void RemoteConfigService::SetConfigSettingsAsync(Settings settings, std::function<void()> done) {
     settings_ = settings;
-    Later(std::move(done));
+    done();
 }
 
 void RemoteConfigService::FetchAsync(std::function<void()> done) {
@@ -123,7 +127,8 @@ void RemoteConfigService::FetchAsync(std::function<void()> done) {
     }
     HttpRequest request;
     request.url = where.url;
-    request.timeoutSeconds = settings_.fetchTimeoutSeconds > 0 ? settings_.fetchTimeoutSeconds : where.timeoutSeconds;
+    request.timeoutSeconds =
+        settings_.fetchTimeoutSeconds > 0 ? settings_.fetchTimeoutSeconds : where.timeoutSeconds;
     request.maxResponseBytes = kMaxDocumentBytes;
     request.extraCaFile = where.caFile;
     request.headers = {{"Accept", "application/json"}};
@@ -135,7 +140,8 @@ void RemoteConfigService::FetchAsync(std::function<void()> done) {
             info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, r.Describe()};
         } else if (std::optional<Entries> entries = ParseDocument(r.body, reason)) {
             fetched_ = std::move(*entries);
-            info_ = {LastFetchStatus::Success, FetchFailureReason::Invalid, "HTTP " + std::to_string(r.status)};
+            info_ = {LastFetchStatus::Success, FetchFailureReason::Invalid,
+                     "HTTP " + std::to_string(r.status)};
         } else {
             info_ = {LastFetchStatus::Failure, FetchFailureReason::Error, "the document is " + reason};
         }
@@ -149,7 +155,7 @@ void RemoteConfigService::ActivateAsync(std::function<void(bool)> done) {
         active_ = std::move(*fetched_);
         fetched_.reset();
     }
-    Later([done = std::move(done), activated] { done(activated); });
+    done(activated);
 }
 
 std::vector<std::string> RemoteConfigService::Keys() const {
