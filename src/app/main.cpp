@@ -3,6 +3,7 @@
 // (the first scene) and its frame loop, and shuts the engine down when it returns.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 
 #include "app/game/ScriptedInput.h"
@@ -150,7 +151,21 @@ int main(int argc, char** argv) {
         std::fputs("rumblox: this build has no window; run it with --headless\n", stderr);
         return 1;
     }
-    PlayerPrefs::SetStore(OpenPrefsStore(Application::GetSetting("data-dir", DefaultDataFolder())));
+    const std::string dataDir = Application::GetSetting("data-dir", DefaultDataFolder());
+#if defined(__EMSCRIPTEN__)
+    PlayerPrefs::SetStore(OpenPrefsStore(dataDir));
     StartupClock::Mark("store opened");
     return ShutDown(*backEnd, backEnd->run(options, StartGame));
+#else
+    // The store opens while the back end opens its window (a first launch creates the file and
+    // waits for the disk): nothing reads the progress before the game starts.
+    auto store = std::async(std::launch::async, [dataDir] { return OpenPrefsStore(dataDir); });
+    const int exitCode = backEnd->run(options, [&store] {
+        PlayerPrefs::SetStore(store.get());
+        StartupClock::Mark("store ready");
+        StartGame();
+    });
+    if (store.valid()) PlayerPrefs::SetStore(store.get());  // the back end ended before the game started
+    return ShutDown(*backEnd, exitCode);
+#endif
 }
