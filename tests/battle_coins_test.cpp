@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "engine/Application.h"
 #include "progress/Util.h"
 
 using namespace battle_test;
@@ -77,6 +78,24 @@ TEST_F(BattleTest, HitOnAnEnemyShowsALabelAndGrowsTheShownBalanceOnly) {
     EXPECT_EQ(bm().Coin(), stored);
     bm().ReloadLevel();
     EXPECT_EQ(bm().coinEarn, 0.0f);
+}
+
+// Tools that never draw (the scenario runner, the balance report) count the same coins
+// without handing out a label.
+TEST_F(BattleTest, WithoutAPictureAHitCountsItsCoinsAndShowsNoLabel) {
+    Build({Level({}, {Dino(1, 0)})});
+    scene.ui->dinoPrice = 160;
+    scene.ui->charPrice = 200;
+    scene.rc->atkPrice = 40;
+    const float stored = scene.gc->GetCoin();
+    Application::isBatchMode = true;
+    bm().SpawnDropMoney({1, 2, 3}, 5);
+    Application::isBatchMode = false;
+    std::vector<DropMoney*> labels;
+    Engine::FindObjectsOfType(labels);
+    EXPECT_TRUE(labels.empty());
+    EXPECT_EQ(bm().coinEarn, 25.0f);
+    EXPECT_EQ(bm().Coin(), stored + 25.0f);
 }
 
 // In a real fight each ally hit on an enemy drops coins from the attacker's full attack (also

@@ -5,6 +5,7 @@
 #include "battle/BattleObj.h"
 #include "battle/BattleScreens.h"
 #include "battle/DropMoney.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Json.h"
 #include "engine/ObjectPool.h"
@@ -298,8 +299,12 @@ float BattleManager::DropCoins(float dinoPrice, float charPrice, float atkPrice,
 void BattleManager::SpawnDropMoney(Vec3 pos, int32_t dmg) {
     const BattleHud* hud = BattleScreens::hud;
     const float coins = DropCoins(hud->DinoPrice(), hud->CharPrice(), Util::GetAtkPrice(lv), dmg);
-    if (GameObject* label = ObjectPool::Spawn(GameDefine::drop_money, pos,
-                                              cam ? cam->transform()->rotation() : Quat::Identity())) {
+    // The label is only for the eye: tools that never draw keep the coins and skip it.
+    GameObject* label = Application::isBatchMode
+                            ? nullptr
+                            : ObjectPool::Spawn(GameDefine::drop_money, pos,
+                                                cam ? cam->transform()->rotation() : Quat::Identity());
+    if (label) {
         label->transform.SetParent(worldCanvas, true);
         label->transform.SetLocalScale(Vec3::One());
         if (DropMoney* drop = label->GetComponent<DropMoney>(); drop && drop->money) {

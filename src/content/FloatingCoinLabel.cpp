@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle/DropMoney.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectPool.h"
 #include "engine/Time.h"
@@ -57,12 +56,6 @@ Routine FloatingCoinLabel::CFloat() {
     // The battle places, parents and scales the label after handing it out: start moving
     // from where it has been put.
     co_await NextFrame{};
-    if (Application::isBatchMode) {
-        // Tools that never draw only need the label back in its pool at the same moment.
-        co_await Seconds{riseTime + fadeTime};
-        ObjectPool::Despawn(gameObject);
-        co_return;
-    }
     Transform* t = transform();
     const DropMoney* drop = GetComponent<DropMoney>();
     const float coins = drop ? drop->amount : 0;
