@@ -290,7 +290,7 @@ public:
     static std::shared_ptr<AudioClip> Clip(const std::string& name) {
         auto c = std::make_shared<AudioClip>();
         c->name = name;
-        c->samples.assign(64, 0.1f);
+        c->samples.assign(64, 3277);  // a tenth of full scale
         return c;
     }
 

@@ -168,7 +168,7 @@ TEST_F(NetworkTest, AFullScreenAdPausesSilencesAndTakesEveryTap) {
         void PlayOneShot(const AudioClip&, float) override { ++played; }
     } device;
     Audio::SetDevice(&device);
-    AudioClip clip{"beep", 100, {0.1f}};
+    AudioClip clip{"beep", 100, {3277}};
     auto tap = [](float x, float y) {
         Input::QueuePointer(Input::EventType::Down, x, y);
         Engine::Tick(0.02f);

@@ -1,6 +1,7 @@
 #include "content/SoundBank.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ struct Synth {
         }
     }
     std::shared_ptr<AudioClip> Done(const char* name) {
-        for (float& v : s) v = std::max(-1.0f, std::min(1.0f, v));
         auto c = std::make_shared<AudioClip>();
         c->name = name;
         c->sampleRate = kRate;
-        c->samples = std::move(s);
+        c->samples.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            c->samples[i] = static_cast<int16_t>(std::lround(std::max(-1.0f, std::min(1.0f, s[i])) * AudioClip::kFullScale));
         return c;
     }
 };

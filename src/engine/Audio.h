@@ -1,15 +1,20 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 
-// Mono float samples, synthesised in code.
+// Mono 16-bit samples (full scale ±32767), synthesised in code: what the audio device plays, so
+// a clip is held once at its size and not again as floats twice as large.
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    std::vector<float> samples;
+    std::vector<int16_t> samples;
+    static constexpr float kFullScale = 32767.0f;
+    float Sample(size_t i) const { return static_cast<float>(samples[i]) / kFullScale; }
     float length() const {
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
     }

@@ -59,11 +59,8 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
     // Clips are long-lived; a different clip at a recycled address is caught by name and size.
     if (b.id != 0 && b.name == clip.name && b.samples == clip.samples.size()) return b.id;
     if (b.id == 0) alGenBuffers(1, &b.id);
-    std::vector<int16_t> pcm(clip.samples.size());
-    std::transform(clip.samples.begin(), clip.samples.end(), pcm.begin(),
-                   [](float s) { return static_cast<int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f); });
-    alBufferData(b.id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 clip.sampleRate);
+    alBufferData(b.id, AL_FORMAT_MONO16, clip.samples.data(),
+                 static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
     b.name = clip.name;
     b.samples = clip.samples.size();
     return b.id;
