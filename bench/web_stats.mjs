@@ -1,5 +1,6 @@
 // The web build's start and frame figures in headless Chromium as a 1080x2340 phone:
 //   node bench/web_stats.mjs [--dir build/web] [--frames 240]
+//   node bench/web_stats.mjs --runs N   (the start only, N times beside a bare WebGL page: medians)
 // Prints the game's line on its first "GamePlay" frame (milliseconds since the page started)
 // and the WebGL calls of one frame, counted in the page itself. A release page takes no options
 // from its address, so the game's own per-frame --stats lines show only in a developer build
@@ -14,6 +15,58 @@ const opt = (name, def) => {
 };
 const dir = opt('--dir', 'build/web');
 const frames = Number(opt('--frames', '240'));
+const runs = Math.max(0, Math.min(50, Number(opt('--runs', '0')) || 0));
+
+// The floor under the game's start: a page with only a canvas of the same size and the same
+// WebGL 2 attributes as the game's, cleared once; its first frame in the page's clock.
+const BARE = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; background: #101820; } #c { display: block; width: 100%; height: 100%; }</style>
+</head><body><canvas id="c"></canvas><script>
+  const c = document.getElementById('c');
+  c.width = Math.round(c.clientWidth * devicePixelRatio);
+  c.height = Math.round(c.clientHeight * devicePixelRatio);
+  const gl = c.getContext('webgl2', {alpha: false, antialias: true, depth: true, premultipliedAlpha: false});
+  gl.clearColor(0.06, 0.09, 0.13, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+  requestAnimationFrame(() => { window.bareFrame = performance.now(); });
+</script></body></html>`;
+
+if (runs > 0) {
+  // N runs, alternately the bare page and the game, each in a fresh browser: the medians.
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const {server, port} = await startServer(dir, 0, {
+    routes: {'/bare.html': (req, res) => res.writeHead(200, {'Content-Type': 'text/html'}).end(BARE)},
+  });
+  const bare = [], game = [];
+  for (let i = 0; i < runs; ++i) {
+    for (const which of ['bare', 'game']) {
+      const {browser} = await launchPhone({viewport: {width: 360, height: 780}, dpr: 3});
+      const page = browser.pages()[0] || (await browser.newPage());
+      let drawn;
+      page.on('console', (m) => {
+        const hit = /first "GamePlay" frame drawn (\d+) ms/.exec(m.text());
+        if (hit) drawn = Number(hit[1]);
+      });
+      if (which === 'bare') {
+        await page.goto(`http://127.0.0.1:${port}/bare.html`);
+        await page.waitForFunction(() => window.bareFrame, null, {timeout: 120000});
+        bare.push(await page.evaluate(() => window.bareFrame));
+      } else {
+        await page.goto(`http://127.0.0.1:${port}/rumblox.html`);
+        await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 2, null, {timeout: 120000});
+        for (let t = 0; drawn === undefined && t < 600; ++t) await new Promise((r) => setTimeout(r, 50));
+        game.push(drawn ?? NaN);
+      }
+      await browser.close();
+    }
+    console.log(`run ${i + 1}: bare page first frame ${Math.round(bare.at(-1))} ms, game's first "GamePlay" frame ` +
+                `${game.at(-1)} ms, game - bare ${Math.round(game.at(-1) - bare.at(-1))} ms`);
+  }
+  console.log(`median of ${runs} runs: bare page ${Math.round(median(bare))} ms, game ${median(game)} ms, game - bare ` +
+              `${Math.round(median(game.map((g, k) => g - bare[k])))} ms`);
+  server.close();
+  process.exit(0);
+}
 
 const {server, port} = await startServer(dir);
 const {browser} = await launchPhone({viewport: {width: 360, height: 780}, dpr: 3});
