@@ -256,12 +256,15 @@ void Frame() {
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
     // Twice a second is plenty for a test that waits for a word.
+    // The list and the text are kept from one report to the next: a warm frame allocates nothing.
     if (Time::frameCount % 30 == 0) {
-        std::vector<Text*> texts;
+        static std::vector<Text*> texts;
+        static std::string lines;
+        texts.clear();
+        lines.clear();
         Engine::FindObjectsOfType(texts);
-        std::string lines;
         for (const Text* t : texts)
-            if (!t->text.empty() && t->EffectiveAlpha() > 0.01f) lines += t->text + '\n';
+            if (!t->text.empty() && t->EffectiveAlpha() > 0.01f) (lines += t->text) += '\n';
         JsReportTexts(lines.c_str());
     }
 }
