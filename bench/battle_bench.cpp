@@ -138,7 +138,9 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
     state.counters["units_alive"] = AliveCount();
     Engine::Reset();
 }
-BENCHMARK(BM_BattlePhysicsStep);
+// A fixed number of steps: the units' hit points last them (a faster build would otherwise run
+// more steps, see units die and measure a smaller battle).
+BENCHMARK(BM_BattlePhysicsStep)->Iterations(250'000);
 
 // Arguments: units per side, their level.
 void BM_WholeBattle(benchmark::State& state) {
