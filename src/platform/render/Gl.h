@@ -113,12 +113,12 @@ inline void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
 }
 
 // Copies `bytes` of `data` to the start of the buffer bound to `target`, whose storage holds
-// `capacity` bytes. The storage grows (doubling) only when it is too small: a steady frame
-// copies into what the driver already holds, where re-specifying the storage every frame makes
-// drivers allocate.
+// `capacity` bytes. The storage grows only when it is too small, to twice what is asked, so a
+// frame a little fuller than the first does not grow it again: a steady frame copies into what
+// the driver already holds, where re-specifying the storage every frame makes drivers allocate.
 inline void UploadGrowing(GLenum target, GLsizeiptr bytes, const void* data, GLsizeiptr& capacity) {
     if (bytes > capacity) {
-        capacity = bytes > capacity * 2 ? bytes : capacity * 2;
+        capacity = 2 * bytes;
         glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(target, 0, bytes, data);
