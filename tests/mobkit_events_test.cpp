@@ -9,7 +9,9 @@
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine_test_util.h"
+#include "engine/Json.h"
 #include "mobkit/AnalyticsEvent.h"
+#include "mobkit/AnalyticsService.h"
 #include "mobkit/EventPipeline.h"
 #include "mobkit/LogAnalytic.h"
 #include "mobkit/MediationAds.h"
@@ -176,6 +178,30 @@ TEST_F(EventsTest, AnImpressionIsOneRevenueEventWithItsNumberAsANumber) {
         "params":{"ad_platform":"mobkit_mediation","ad_source":"N","ad_unit_name":"U","ad_format":"P",
                   "value":0.0123,"currency":"USD"}})"));
     EXPECT_TRUE(Last()["params"]["value"].is_number_float());
+}
+
+TEST_F(EventsTest, TheQueuedLineHasEveryByteTheCollectorExpects) {
+    // A name given twice keeps its first place and its last value; texts are escaped and
+    // invalid UTF-8 replaced; numbers keep their double form. Logged twice, so that the second
+    // line is written over the buffers the first one left.
+    const std::vector<Mobkit::EventParam> params = {
+        {"a", 1.0}, {"b", std::string("say \"hi\"\n\xff")}, {"a", 0.25}, {"c", std::string("\xc3\xa9")}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Mobkit::AnalyticsService::LogEvent("odd_one", params);
+        const auto queued = Mobkit::EventPipeline::Outbox().Peek(100, 1 << 20);
+        ASSERT_EQ(queued.size(), static_cast<size_t>(round + 1));
+        const std::string& line = queued.back().line;
+        ASSERT_EQ(line.rfind("{\"time\":", 0), 0u) << line;
+        const size_t app = line.find(",\"app\":");
+        ASSERT_NE(app, std::string::npos) << line;
+        std::string error;
+        const auto time = Json::Parse(line.substr(8, app - 8), error);
+        ASSERT_TRUE(time && time->is_number_float()) << line;
+        EXPECT_EQ(line.substr(app),
+                  ",\"app\":\"com.rumblox.game\",\"version\":\"1.2.3\",\"platform\":\"Headless\",\"sdk\":\"analytics\","
+                  "\"name\":\"odd_one\",\"params\":{\"a\":0.25,\"b\":\"say \\\"hi\\\"\\n\xef\xbf\xbd\",\"c\":\"\xc3\xa9\"}}");
+    }
 }
 
 TEST_F(EventsTest, WithAnalyticsSwitchedOffNothingIsRecordedAndTheQueueIsDropped) {

@@ -210,6 +210,43 @@ TEST_P(PrefsStoreTest, ADroppedCommitPutsBackEveryKeyItTouchedAsItWasBefore) {
     EXPECT_EQ(store->GetInt("tmp", 0), 7);
 }
 
+TEST_P(PrefsStoreTest, KeysDeletedAndWrittenAfreshInARollingWindowKeepTheirValues) {
+    // The analytics outbox's pattern: new keys at one end, deleted batches at the other; a new
+    // key may take over what a deleted one held, of any kind and length.
+    auto text = [](int i) { return std::string(static_cast<size_t>(i % 7 == 0 ? 300 : i % 20), 'a' + i % 26); };
+    auto key = [](int i) { return "evt_" + std::to_string(i); };
+    constexpr int kWindow = 150, kKeys = 600;
+    for (int i = 0; i < kKeys; ++i) {
+        store->Commit([&] {
+            if (i % 3 == 0)
+                store->SetInt(key(i), i);
+            else
+                store->SetString(key(i), text(i));
+            if (i >= kWindow && i % 50 == 0)
+                for (int d = i - kWindow; d < i - kWindow + 50; ++d) store->DeleteKey(key(d));
+        });
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        SCOPED_TRACE(i);
+        const bool kept = i >= ((kKeys - 1) / 50 * 50) - kWindow + 50;
+        ASSERT_EQ(store->HasKey(key(i)), kept);
+        if (!kept) continue;
+        if (i % 3 == 0)
+            EXPECT_EQ(store->GetInt(key(i), -1), i);
+        else
+            EXPECT_EQ(store->GetString(key(i), "?"), text(i));
+    }
+    // A dropped commit that deletes and writes anew puts both back as they were.
+    EXPECT_THROW(store->Commit([&] {
+        store->DeleteKey(key(kKeys - 1));
+        store->SetString(key(kKeys), text(kKeys));
+        throw std::runtime_error("cut off");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetString(key(kKeys - 1), "?"), text(kKeys - 1));
+    EXPECT_FALSE(store->HasKey(key(kKeys)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,9 @@
 // The two text formats (saved board, level design) and the record reader behind them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "records/AllyData.h"
@@ -174,6 +176,58 @@ std::string Nested(int depth) {
 }
 
 }  // namespace
+
+TEST(ObjectWriter, WritesTheBytesOfTheSameTreeDumped) {
+    // Each case is a flat member list with one nested object; the tree built from the same
+    // members and dumped is the reference (and one line pins the bytes outright).
+    struct Member {
+        std::string name;
+        bool number;
+        std::string text;
+        double value;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<Member>> cases = {
+        {},
+        {{"time", true, "", 1766600000.125}, {"app", false, "com.example", 0}},
+        {{"whole", true, "", 30.0}, {"small", true, "", 0.0123}, {"tiny", true, "", 1e-7},
+         {"huge", true, "", 1e300}, {"neg", true, "", -0.0}, {"nan", true, "", nan}, {"inf", true, "", inf}},
+        {{"quote\"back\\slash", false, "tab\tnew\nline\r\b\f", 0}, {"ctl", false, std::string("\x01\x1f\x7f", 3), 0}},
+        {{"utf8", false, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", 0}, {"bad", false, "a\xff" "b\xc3", 0}},
+        {{"", false, "", 0}, {"long", false, std::string(300, 'x'), 0}},
+    };
+    Json::ObjectWriter writer;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        Json::Value tree = Json::Value::object();
+        Json::Value inner = Json::Value::object();
+        writer.Begin();
+        writer.Text("sdk", "analytics");
+        tree["sdk"] = "analytics";
+        writer.Open("params");
+        for (const Member& m : cases[c]) {
+            if (m.number) {
+                writer.Number(m.name, m.value);
+                inner[m.name] = m.value;
+            } else {
+                writer.Text(m.name, m.text);
+                inner[m.name] = m.text;
+            }
+        }
+        writer.Close();
+        tree["params"] = inner;
+        writer.Number("after", 2.5);
+        tree["after"] = 2.5;
+        EXPECT_EQ(writer.Finish(), Json::Dump(tree));
+    }
+    writer.Begin();
+    writer.Number("n", 30.0);
+    writer.Open("p");
+    writer.Text("bad", "a\xff");
+    writer.Number("nan", nan);
+    EXPECT_EQ(writer.Finish(), "{\"n\":30.0,\"p\":{\"bad\":\"a\xef\xbf\xbd\",\"nan\":null}}") << "closed by Finish";
+}
 
 TEST(JsonParse, RefusesDeepNestingAndKeepsTheLastOfTwoEqualNames) {
     std::string error;

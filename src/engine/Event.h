@@ -1,9 +1,16 @@
 // A multicast notification with add and remove, safe to change from any thread. Raise calls a
 // snapshot of the subscribers in subscription order, outside the lock, so a handler may
-// subscribe or unsubscribe (itself included) while it runs.
+// subscribe or unsubscribe (itself included) while it runs; one removed meanwhile is still
+// called by the raise that had it in its snapshot.
+//
+// A raise must not allocate once warm (ad and analytics notices are raised during battles):
+// handlers are shared so that a snapshot only counts references, and the snapshot lists are
+// kept for the next raise. A raise from inside a handler, or from another thread, takes a list
+// of its own, so every raise in progress keeps its snapshot to the end.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -15,8 +22,9 @@ public:
     using Token = uint64_t;  // identifies one subscription; 0 is never used
 
     Token Add(Handler handler) {
+        auto shared = std::make_shared<const Handler>(std::move(handler));
         std::lock_guard<std::mutex> lock(mutex_);
-        handlers_.push_back({++lastToken_, std::move(handler)});
+        handlers_.push_back({++lastToken_, std::move(shared)});
         return lastToken_;
     }
     void Remove(Token token) {
@@ -36,16 +44,34 @@ public:
         return handlers_.size();
     }
     void Raise(Args... args) const {
-        std::vector<std::pair<Token, Handler>> snapshot;
+        Snapshot snapshot;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            snapshot = handlers_;
+            if (handlers_.empty()) return;
+            if (!spare_.empty()) {
+                snapshot = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            snapshot.reserve(handlers_.size());
+            for (const auto& entry : handlers_) snapshot.push_back(entry.second);
         }
-        for (auto& entry : snapshot) entry.second(args...);
+        // The list goes back to the spares however the raise ends, its handlers released.
+        struct GiveBack {
+            const Event& event;
+            Snapshot& list;
+            ~GiveBack() {
+                list.clear();
+                std::lock_guard<std::mutex> lock(event.mutex_);
+                event.spare_.push_back(std::move(list));
+            }
+        } giveBack{*this, snapshot};
+        for (const auto& handler : snapshot) (*handler)(args...);
     }
 
 private:
+    using Snapshot = std::vector<std::shared_ptr<const Handler>>;
     mutable std::mutex mutex_;
-    std::vector<std::pair<Token, Handler>> handlers_;
+    std::vector<std::pair<Token, std::shared_ptr<const Handler>>> handlers_;
+    mutable std::vector<Snapshot> spare_;  // one per raise that ran at the same time, at most
     Token lastToken_ = 0;
 };

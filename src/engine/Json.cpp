@@ -134,6 +134,71 @@ std::string Dump(const Value& value) {
     return value.dump(-1, ' ', false, Value::error_handler_t::replace);
 }
 
+struct ObjectWriter::Impl {
+    std::string out;
+    nlohmann::detail::serializer<Value> serializer{nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                   Value::error_handler_t::replace};
+    // Values the serializer writes, refilled in place so that their storage is kept.
+    Value text = std::string();
+    Value number = 0.0;
+    int depth = 0;
+    bool first = true;
+    void Write(const Value& value) { serializer.dump(value, false, false, 0); }
+    void WriteText(std::string_view s) {
+        text.get_ref<std::string&>().assign(s.data(), s.size());
+        Write(text);
+    }
+};
+
+ObjectWriter::ObjectWriter() : impl_(new Impl) {}
+ObjectWriter::~ObjectWriter() {
+    delete impl_;
+}
+
+void ObjectWriter::Begin() {
+    impl_->out.clear();
+    impl_->out.push_back('{');
+    impl_->depth = 1;
+    impl_->first = true;
+}
+
+void ObjectWriter::Name(std::string_view name) {
+    if (!impl_->first) impl_->out.push_back(',');
+    impl_->first = false;
+    impl_->WriteText(name);
+    impl_->out.push_back(':');
+}
+
+void ObjectWriter::Text(std::string_view name, std::string_view value) {
+    Name(name);
+    impl_->WriteText(value);
+}
+
+void ObjectWriter::Number(std::string_view name, double value) {
+    Name(name);
+    impl_->number.get_ref<double&>() = value;
+    impl_->Write(impl_->number);
+}
+
+void ObjectWriter::Open(std::string_view name) {
+    Name(name);
+    impl_->out.push_back('{');
+    ++impl_->depth;
+    impl_->first = true;
+}
+
+void ObjectWriter::Close() {
+    if (impl_->depth <= 0) return;
+    impl_->out.push_back('}');
+    --impl_->depth;
+    impl_->first = false;
+}
+
+const std::string& ObjectWriter::Finish() {
+    while (impl_->depth > 0) Close();
+    return impl_->out;
+}
+
 const char* TypeName(const Value& value) {
     switch (value.type()) {
         case Value::value_t::null:

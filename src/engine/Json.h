@@ -39,6 +39,33 @@ std::optional<Value> Parse(std::string_view text, std::string& error);
 std::string Dump(const Value& value);
 const char* TypeName(const Value& value);
 
+// Writes JSON objects member by member into a kept buffer, in the bytes Dump gives the same
+// tree (numbers, escapes and replaced invalid UTF-8 alike): a line logged in the middle of a
+// battle costs no tree and, once the buffer has grown, no allocation. Members are written as
+// given; a caller with repeated names folds them first, as a tree would.
+class ObjectWriter {
+public:
+    ObjectWriter();
+    ~ObjectWriter();
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+    // Starts a new text (the previous one is dropped) with the outermost object open.
+    void Begin();
+    void Text(std::string_view name, std::string_view value);
+    void Number(std::string_view name, double value);
+    // A member whose value is an object, open until the matching Close.
+    void Open(std::string_view name);
+    void Close();
+    // Closes whatever is open; the text stays valid until the next Begin.
+    const std::string& Finish();
+
+private:
+    struct Impl;
+    void Name(std::string_view name);
+    Impl* impl_;
+};
+
 // Walks a parsed value into a record, remembering the path for the error message.
 class Reader {
 public:

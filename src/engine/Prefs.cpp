@@ -99,20 +99,35 @@ std::optional<PrefValue> MemoryPrefsStore::Read(const std::string& key) {
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
-void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
+template <class V>
+void MemoryPrefsStore::Put(const std::string& key, const V& value) {
     auto it = values_.find(key);
     RememberBefore(key, it);
-    if (it == values_.end())
-        values_.emplace(key, value);
-    else
+    if (it != values_.end()) {
         it->second = value;
+    } else if (!spareNodes_.empty()) {
+        auto node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = key;
+        node.mapped() = value;
+        values_.insert(std::move(node));
+    } else {
+        values_.emplace(key, value);
+    }
     writes.push_back(key);
+}
+void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
+    Put(key, value);
+}
+void MemoryPrefsStore::WriteText(const std::string& key, const std::string& value) {
+    Put(key, value);
 }
 void MemoryPrefsStore::Delete(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     RememberBefore(key, it);
-    values_.erase(it);
+    auto node = values_.extract(it);
+    if (spareNodes_.size() < kSpareNodes) spareNodes_.push_back(std::move(node));
 }
 
 namespace {

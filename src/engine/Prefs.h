@@ -38,6 +38,9 @@ public:
     virtual std::optional<PrefValue> Read(const std::string& key) = 0;
     virtual void Write(const std::string& key, const PrefValue& value) = 0;
     virtual void Delete(const std::string& key) = 0;
+    // A text write without a PrefValue copy of the text in between (analytics lines are
+    // written during battles); a back end that can take the text as it is overrides it.
+    virtual void WriteText(const std::string& key, const std::string& value) { Write(key, PrefValue(value)); }
     // Checkpoint: everything written is already durable; this may compact or flush files.
     virtual void Save() = 0;
 
@@ -46,7 +49,7 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue = "");
     void SetInt(const std::string& key, int32_t value) { Write(key, PrefValue(value)); }
     void SetFloat(const std::string& key, float value) { Write(key, PrefValue(value)); }
-    void SetString(const std::string& key, const std::string& value) { Write(key, PrefValue(value)); }
+    void SetString(const std::string& key, const std::string& value) { WriteText(key, value); }
     bool HasKey(const std::string& key) { return Read(key).has_value(); }
     void DeleteKey(const std::string& key) { Delete(key); }
 
@@ -73,6 +76,7 @@ class MemoryPrefsStore final : public IPrefsStore {
 public:
     std::optional<PrefValue> Read(const std::string& key) override;
     void Write(const std::string& key, const PrefValue& value) override;
+    void WriteText(const std::string& key, const std::string& value) override;
     void Delete(const std::string& key) override;
     void Save() override { ++saveCount; }
 
@@ -95,7 +99,14 @@ private:
         std::optional<PrefValue> before;  // nothing: the key was absent
     };
 
+    template <class V>
+    void Put(const std::string& key, const V& value);
+
     std::map<std::string, PrefValue> values_;
+    // Nodes of deleted keys, kept for the next new keys: the outbox deletes a delivered batch
+    // and writes each new event under a new key.
+    static constexpr size_t kSpareNodes = 128;
+    std::vector<std::map<std::string, PrefValue>::node_type> spareNodes_;
     std::vector<Undo> undo_;  // entries from undoCount_ on are spare, kept for their buffers
     size_t undoCount_ = 0;
 };

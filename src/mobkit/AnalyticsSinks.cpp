@@ -33,7 +33,24 @@ void AttributionSdk::SendEvent(const std::string& name, const Params& params) {
 }
 
 void AnalyticsService::LogEvent(const std::string& name, const std::vector<EventParam>& params) {
-    EventPipeline::Record({AnalyticsEvent::kAnalytics, name, true, params});
+    // The event is kept for its storage (an impression is logged during battles); one logged
+    // while another is on its way, from a subscriber of the pipeline, is built afresh.
+    thread_local AnalyticsEvent kept;
+    thread_local bool busy = false;
+    if (busy) {
+        EventPipeline::Record({AnalyticsEvent::kAnalytics, name, true, params});
+        return;
+    }
+    struct Busy {
+        bool& flag;
+        ~Busy() { flag = false; }
+    } guard{busy};
+    busy = true;
+    kept.sdk = AnalyticsEvent::kAnalytics;
+    kept.name = name;
+    kept.hasParams = true;
+    kept.params = params;
+    EventPipeline::Record(kept);
 }
 
 }  // namespace Mobkit

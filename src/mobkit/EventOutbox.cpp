@@ -27,29 +27,36 @@ std::pair<int32_t, int32_t> EventOutbox::Range() {
 }
 
 int32_t EventOutbox::Append(const std::string& line) {
-    int32_t index = 0;
-    // The entry and the counters change together or not at all.
-    PlayerPrefs::Commit([&] {
-        auto [head, tail] = Range();
-        if (tail == INT32_MAX) {  // after two billion events the numbering starts again
-            ClearRange(head, tail);
-            head = tail = 0;
-            PlayerPrefs::SetInt(kTailKey, 0);
-        }
-        if (tail - head >= kCapacity) {
-            if (!overflowReported_)
-                Debug::LogWarning("Analytics: the event outbox is full (" + std::to_string(kCapacity) +
-                                  " events); the oldest are dropped until the collector takes some");
-            overflowReported_ = true;
-            PlayerPrefs::DeleteKey(Key(head));
-            ++head;
-        }
-        PlayerPrefs::SetString(Key(tail), line);
-        PlayerPrefs::SetInt(kHeadKey, head);
-        PlayerPrefs::SetInt(kTailKey, tail + 1);
-        index = tail;
-    });
-    return index;
+    // The entry and the counters change together or not at all. The commit's function holds
+    // one reference, small enough to stay inside it rather than on the heap.
+    struct Op {
+        EventOutbox& outbox;
+        const std::string& line;
+        int32_t index;
+    } op{*this, line, 0};
+    PlayerPrefs::Commit([&op] { op.index = op.outbox.AppendInCommit(op.line); });
+    return op.index;
+}
+
+int32_t EventOutbox::AppendInCommit(const std::string& line) {
+    auto [head, tail] = Range();
+    if (tail == INT32_MAX) {  // after two billion events the numbering starts again
+        ClearRange(head, tail);
+        head = tail = 0;
+        PlayerPrefs::SetInt(kTailKey, 0);
+    }
+    if (tail - head >= kCapacity) {
+        if (!overflowReported_)
+            Debug::LogWarning("Analytics: the event outbox is full (" + std::to_string(kCapacity) +
+                              " events); the oldest are dropped until the collector takes some");
+        overflowReported_ = true;
+        PlayerPrefs::DeleteKey(Key(head));
+        ++head;
+    }
+    PlayerPrefs::SetString(Key(tail), line);
+    PlayerPrefs::SetInt(kHeadKey, head);
+    PlayerPrefs::SetInt(kTailKey, tail + 1);
+    return tail;
 }
 
 std::vector<EventOutbox::Entry> EventOutbox::Peek(int32_t maxEntries, size_t maxBytes) {

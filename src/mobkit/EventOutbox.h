@@ -39,6 +39,7 @@ private:
     // The counters as stored, or a fresh start (with a log line) when they make no sense.
     std::pair<int32_t, int32_t> Range();
     void ClearRange(int32_t head, int32_t tail);
+    int32_t AppendInCommit(const std::string& line);
     bool overflowReported_ = false;
 };
 

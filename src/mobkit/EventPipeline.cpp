@@ -106,16 +106,52 @@ void EventPipeline::SetEnabled(bool on) {
 
 void EventPipeline::Record(const AnalyticsEvent& event) {
     if (!IsEnabled()) return;
-    Json::Value j = Json::Value::object();
-    j["time"] = Application::WallClockSeconds();
-    j["app"] = Application::identifier;
-    j["version"] = Application::version;
-    j["platform"] = Application::platform;
-    const Json::Value body = event.ToJson();
-    for (auto& [key, value] : body.items()) j[key] = value;
-    const std::string line = Json::Dump(j);
-    Outbox().Append(line);
-    WriteLog(line);
+    // The line is written into a kept buffer (events are recorded during battles); a record
+    // made while one is being written, from the store or the log, gets a writer of its own.
+    thread_local Json::ObjectWriter kept;
+    thread_local bool busy = false;
+    std::unique_ptr<Json::ObjectWriter> own;
+    Json::ObjectWriter* w = &kept;
+    if (busy) {
+        own = std::make_unique<Json::ObjectWriter>();
+        w = own.get();
+    }
+    {
+        struct Busy {
+            bool& flag;
+            bool was;
+            ~Busy() { flag = was; }
+        } guard{busy, busy};
+        busy = true;
+        w->Begin();
+        w->Number("time", Application::WallClockSeconds());
+        w->Text("app", Application::identifier);
+        w->Text("version", Application::version);
+        w->Text("platform", Application::platform);
+        w->Text("sdk", event.sdk);
+        w->Text("name", event.name);
+        if (event.hasParams) {
+            w->Open("params");
+            const std::vector<EventParam>& params = event.params;
+            // A name given twice keeps its first place and its last value, as in a JSON object.
+            for (size_t i = 0; i < params.size(); ++i) {
+                bool seen = false;
+                for (size_t k = 0; k < i && !seen; ++k) seen = params[k].name == params[i].name;
+                if (seen) continue;
+                const EventParam* last = &params[i];
+                for (size_t k = i + 1; k < params.size(); ++k)
+                    if (params[k].name == params[i].name) last = &params[k];
+                if (const auto* text = std::get_if<std::string>(&last->value))
+                    w->Text(params[i].name, *text);
+                else
+                    w->Number(params[i].name, std::get<double>(last->value));
+            }
+            w->Close();
+        }
+        const std::string& line = w->Finish();
+        Outbox().Append(line);
+        WriteLog(line);
+    }
     Recorded().Raise(event);
 }
 

@@ -105,7 +105,7 @@ void HouseAdNetwork::InitializeSdk() {
 }
 
 void HouseAdNetwork::Queue(std::function<void()> notice) {
-    notices_.push_back({Time::frameCount, std::move(notice)});
+    notices_.push_back({Time::frameCount, std::move(notice), -1});
 }
 
 void HouseAdNetwork::After(double seconds, std::function<void()> fn) {
@@ -114,9 +114,13 @@ void HouseAdNetwork::After(double seconds, std::function<void()> fn) {
 
 void HouseAdNetwork::Pump() {
     // Timers due now queue their notices; notices queued on an earlier frame go out now, in
-    // the order they were queued. Most frames have neither, and cost only the two checks.
+    // the order they were queued. Most frames have neither, and cost only the two checks. The
+    // lists of what is due are kept from frame to frame (a banner impression every half
+    // minute of a battle must not allocate); a timer or notice may start another Pump, which
+    // then takes fresh lists.
     if (!timers_.empty()) {
-        std::vector<Timer> due;
+        std::vector<Timer> due = std::move(dueTimers_);
+        due.clear();
         for (auto it = timers_.begin(); it != timers_.end();) {
             if (it->at <= Time::unscaledTime) {
                 due.push_back(std::move(*it));
@@ -129,20 +133,47 @@ void HouseAdNetwork::Pump() {
             return a.at < b.at || (a.at == b.at && a.seq < b.seq);
         });
         for (Timer& t : due) t.fn();
+        due.clear();
+        if (dueTimers_.capacity() < due.capacity()) dueTimers_ = std::move(due);
     }
     if (!notices_.empty()) {
-        std::vector<Notice> ready;
-        auto split = std::stable_partition(notices_.begin(), notices_.end(),
-                                           [](const Notice& n) { return n.frame < Time::frameCount; });
-        ready.assign(std::make_move_iterator(notices_.begin()), std::make_move_iterator(split));
-        notices_.erase(notices_.begin(), split);
-        for (Notice& n : ready) n.raise();
+        std::vector<Notice> ready = std::move(readyNotices_);
+        ready.clear();
+        // By hand rather than std::stable_partition, which takes a buffer from the heap.
+        size_t kept = 0;
+        for (Notice& n : notices_) {
+            if (n.frame < Time::frameCount)
+                ready.push_back(std::move(n));
+            else if (&notices_[kept++] != &n)
+                notices_[kept - 1] = std::move(n);
+        }
+        notices_.erase(notices_.begin() + static_cast<std::ptrdiff_t>(kept), notices_.end());
+        for (Notice& n : ready) {
+            if (n.raise) {
+                n.raise();
+            } else {
+                const AdInfo& info = revenueSlots_[n.revenueSlot];
+                onBannerRevenuePaid.Raise(info.adUnitIdentifier, info);
+                freeRevenueSlots_.push_back(n.revenueSlot);
+            }
+        }
+        ready.clear();
+        if (readyNotices_.capacity() < ready.capacity()) readyNotices_ = std::move(ready);
     }
-    // Banner impressions while it stays on screen.
+    // Banner impressions while it stays on screen. The impression's details wait in a kept
+    // slot rather than in a notice of their own.
     if (bannerVisible() && Time::unscaledTime >= banner_.nextImpression) {
         banner_.nextImpression = Time::unscaledTime + settings_.bannerRefreshSeconds;
-        const AdInfo info = Info(banner_.adUnitId, Format::BANNER);
-        Queue([this, info] { onBannerRevenuePaid.Raise(info.adUnitIdentifier, info); });
+        int32_t slot;
+        if (!freeRevenueSlots_.empty()) {
+            slot = freeRevenueSlots_.back();
+            freeRevenueSlots_.pop_back();
+        } else {
+            slot = static_cast<int32_t>(revenueSlots_.size());
+            revenueSlots_.emplace_back();
+        }
+        FillInfo(revenueSlots_[slot], banner_.adUnitId, Format::BANNER);
+        notices_.push_back({Time::frameCount, nullptr, slot});
     }
 }
 
@@ -160,6 +191,11 @@ AdNetworkSettings::Outcome HouseAdNetwork::NextOutcome() {
 
 AdInfo HouseAdNetwork::Info(const std::string& adUnitId, Format format) const {
     AdInfo info;
+    FillInfo(info, adUnitId, format);
+    return info;
+}
+
+void HouseAdNetwork::FillInfo(AdInfo& info, const std::string& adUnitId, Format format) const {
     info.adUnitIdentifier = adUnitId;
     info.networkName = settings_.networkName;
     const double ecpm = format == Format::INTERSTITIAL ? settings_.ecpmInterstitial
@@ -169,7 +205,6 @@ AdInfo HouseAdNetwork::Info(const std::string& adUnitId, Format format) const {
                      : format == Format::REWARDED   ? "rewarded"
                                                     : "banner";
     info.revenue = ecpm / 1000.0;
-    return info;
 }
 
 void HouseAdNetwork::Load(const std::string& adUnitId, Format format) {

@@ -8,6 +8,7 @@
 // takes every tap. The banner is a strip at the bottom of the safe area.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
@@ -114,6 +115,7 @@ private:
     void UpdateBannerView();
     AdNetworkSettings::Outcome NextOutcome();
     AdInfo Info(const std::string& adUnitId, Format format) const;
+    void FillInfo(AdInfo& info, const std::string& adUnitId, Format format) const;
     void Queue(std::function<void()> notice);
     void After(double seconds, std::function<void()> fn);
     void EnsureHost();
@@ -132,15 +134,20 @@ private:
     float savedTimeScale_ = 1;
     struct Notice {
         int64_t frame;
-        std::function<void()> raise;
+        std::function<void()> raise;  // empty: a banner impression's revenue, from its slot
+        int32_t revenueSlot;
     };
     std::vector<Notice> notices_;
+    std::vector<Notice> readyNotices_;  // kept for their storage between frames
+    std::deque<AdInfo> revenueSlots_;  // a raise may queue the next one: references must hold
+    std::vector<int32_t> freeRevenueSlots_;
     struct Timer {
         double at;
         uint64_t seq;
         std::function<void()> fn;
     };
     std::vector<Timer> timers_;
+    std::vector<Timer> dueTimers_;
     uint64_t timerSeq_ = 0, lastLoadId_ = 0;
     int32_t loadsStarted_ = 0;
     GameObject* host_ = nullptr;

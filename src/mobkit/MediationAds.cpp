@@ -201,12 +201,16 @@ void MediationAds::OnRewardedAdRewardedEvent() {
 }
 
 void MediationAds::OnAdRevenuePaidEvent(const AdInfo& impression) {
-    AnalyticsService::LogEvent("ad_impression", {{"ad_platform", kAdPlatform},
-                                                 {"ad_source", impression.networkName},
-                                                 {"ad_unit_name", impression.adUnitIdentifier},
-                                                 {"ad_format", impression.placement},
-                                                 {"value", impression.revenue},
-                                                 {"currency", std::string("USD")}});
+    // The parameter list is kept and refilled: a banner pays every half minute of a battle.
+    if (impressionParams_.empty())
+        impressionParams_ = {{"ad_platform", kAdPlatform}, {"ad_source", std::string()},
+                             {"ad_unit_name", std::string()}, {"ad_format", std::string()},
+                             {"value", 0.0}, {"currency", std::string("USD")}};
+    std::get<std::string>(impressionParams_[1].value) = impression.networkName;
+    std::get<std::string>(impressionParams_[2].value) = impression.adUnitIdentifier;
+    std::get<std::string>(impressionParams_[3].value) = impression.placement;
+    impressionParams_[4].value = impression.revenue;
+    AnalyticsService::LogEvent("ad_impression", impressionParams_);
 }
 
 }  // namespace Mobkit

@@ -7,6 +7,7 @@
 
 #include "mobkit/AdSdk.h"
 #include "mobkit/AdsServices.h"
+#include "mobkit/AnalyticsEvent.h"
 #include "mobkit/BannerPosition.h"
 #include "mobkit/IAdvertisement.h"
 
@@ -64,6 +65,8 @@ private:
     std::string _bannerAdId;
     std::string _interstitialAdId;
     std::string _rewardedAdId;
+
+    std::vector<EventParam> impressionParams_;
 
     // One undo per subscription, in the order they were made.
     std::vector<std::function<void()>> unsubscribe_;

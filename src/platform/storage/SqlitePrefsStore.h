@@ -23,6 +23,7 @@ public:
 
     std::optional<PrefValue> Read(const std::string& key) override;
     void Write(const std::string& key, const PrefValue& value) override;
+    void WriteText(const std::string& key, const std::string& value) override;
     void Delete(const std::string& key) override;
     void Save() override;
 
@@ -35,13 +36,16 @@ protected:
 private:
     SqlitePrefsStore() = default;
     bool Run(sqlite3_stmt* stmt, const char* what, const std::string& key);
-    bool Exec(const char* sql);
+    bool Exec(sqlite3_stmt* stmt);
     void Checkpoint();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* read_ = nullptr;
     sqlite3_stmt* write_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     std::string path_;
     bool commitBroken_ = false;      // a statement of the open transaction failed
     bool saveAfterCommit_ = false;   // Save() was called inside a commit

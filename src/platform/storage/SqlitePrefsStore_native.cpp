@@ -85,6 +85,10 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
          " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&store->delete_, "DELETE FROM prefs WHERE key = ?1"},
+        // Kept prepared too: the analytics outbox commits on every event.
+        {&store->begin_, "BEGIN IMMEDIATE"},
+        {&store->commit_, "COMMIT"},
+        {&store->rollback_, "ROLLBACK"},
     };
     for (const auto& s : statements) {
         if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
@@ -99,29 +103,37 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     sqlite3_finalize(read_);
     sqlite3_finalize(write_);
     sqlite3_finalize(delete_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
     sqlite3_close_v2(db_);
 }
 
-bool SqlitePrefsStore::Exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    Debug::LogError(std::string("Prefs: ") + sql + " failed in " + path_ + ": " + Message(db_));
+bool SqlitePrefsStore::Exec(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        return true;
+    }
+    Debug::LogError(std::string("Prefs: ") + sqlite3_sql(stmt) + " failed in " + path_ + ": " + Message(db_));
+    sqlite3_reset(stmt);
     return false;
 }
 
 void SqlitePrefsStore::BeginCommit() {
     // IMMEDIATE takes the write lock now, so the change cannot fail half-way for a reader's lock.
-    commitBroken_ = !Exec("BEGIN IMMEDIATE");
+    commitBroken_ = !Exec(begin_);
 }
 
 void SqlitePrefsStore::EndCommit(bool keep) {
     const bool open = sqlite3_get_autocommit(db_) == 0;
     if (keep && !commitBroken_ && open) {
-        if (!Exec("COMMIT")) {
-            if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+        if (!Exec(commit_)) {
+            if (sqlite3_get_autocommit(db_) == 0) Exec(rollback_);
             Debug::LogError("Prefs: a change was not saved (its commit failed)");
         }
     } else {
-        if (open) Exec("ROLLBACK");
+        if (open) Exec(rollback_);
         if (keep) Debug::LogError("Prefs: a change was not saved (one of its writes failed)");
     }
     commitBroken_ = false;
@@ -145,8 +157,11 @@ bool SqlitePrefsStore::Run(sqlite3_stmt* stmt, const char* what, const std::stri
     return false;
 }
 
+// Bindings are SQLITE_STATIC: every statement is stepped, reset and its bindings cleared
+// before the call that bound them returns, so the caller's texts outlive their use and SQLite
+// need not copy them (an analytics line is written during battles).
 std::optional<PrefValue> SqlitePrefsStore::Read(const std::string& key) {
-    sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(read_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(read_);
     std::optional<PrefValue> value;
     if (rc == SQLITE_ROW) {
@@ -181,7 +196,7 @@ std::optional<PrefValue> SqlitePrefsStore::Read(const std::string& key) {
 }
 
 void SqlitePrefsStore::Write(const std::string& key, const PrefValue& value) {
-    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(write_, 2, static_cast<int>(KindOf(value)));
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
         sqlite3_bind_int(write_, 3, *i);
@@ -191,14 +206,21 @@ void SqlitePrefsStore::Write(const std::string& key, const PrefValue& value) {
         else
             sqlite3_bind_double(write_, 3, static_cast<double>(*f));
     } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(write_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        WriteText(key, std::get<std::string>(value));
+        return;
     }
     Run(write_, "write", key);
 }
 
+void SqlitePrefsStore::WriteText(const std::string& key, const std::string& value) {
+    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(write_, 2, static_cast<int>(PrefKind::TEXT));
+    sqlite3_bind_text(write_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    Run(write_, "write", key);
+}
+
 void SqlitePrefsStore::Delete(const std::string& key) {
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     Run(delete_, "delete", key);
 }
 
