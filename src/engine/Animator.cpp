@@ -54,7 +54,9 @@ void Animator::Play(const std::string& state) {
 
 void Animator::Requiet() {
     quietBefore_ = -std::numeric_limits<float>::infinity();
+    holdsEnd_ = false;
     if (!current_ || fresh_ || !(current_->length > 0)) return;
+    holdsEnd_ = !current_->loop && time_ >= current_->length;
     quietBefore_ = current_->length;
     for (const AnimationEvent& e : current_->events)  // sorted by time
         if (e.time > time_) {
@@ -110,9 +112,13 @@ void Animator::Advance(float dt) {
     // Most frames move forward and stay short of the next event and of the clip's end: only the
     // time moves, as the full walk would move it.
     const float to = time_ + dt * speed;
-    if (time_ <= to && to < quietBefore_) {
-        time_ = to;
-        return;
+    if (time_ <= to) {
+        if (to < quietBefore_) {
+            time_ = to;
+            return;
+        }
+        // A finished clip that does not loop holds its end: its time is its length already.
+        if (holdsEnd_) return;
     }
     const AnimationState* s = current_;
     if (!s) return;

@@ -68,5 +68,6 @@ private:
     // A frame that moves the time forward to below this crosses no event and no end of the
     // clip: the next event after time_, else the clip's length (never, while fresh or stopped).
     float quietBefore_ = -std::numeric_limits<float>::infinity();
+    bool holdsEnd_ = false;  // a clip that does not loop, at its end (not fresh)
     static inline const std::string empty_;
 };
