@@ -88,6 +88,24 @@ TEST_F(StartupTest, TheHookTheCheckTheTunablesThenGamePlayAndTheFade) {
     EXPECT_EQ(order.size(), 2u) << "each notice once";
 }
 
+// Every start-up frame is the loading screen drawn again (at full size on a phone): with no
+// remote address the services' check answers at the start of the second frame, which ends the
+// loading before the loading screen's poll of that frame, and the game scene loaded over a
+// frame is the third. (With the answer at the end of the second frame it was the fourth.)
+TEST_F(StartupTest, WithoutARemoteAddressTheGameSceneIsTheThirdFrame) {
+    Boot();
+    int frames = 0;
+    while (SceneManager::activeSceneName() != "GamePlay" && frames < 20) {
+        Frames(1);
+        ++frames;
+        if (frames == 1) {
+            EXPECT_EQ(ServicesBootstrap::status(), ServicesStatus::INIT) << "never the asking frame";
+        }
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(ServicesBootstrap::status(), ServicesStatus::FAILED);
+}
+
 TEST_F(StartupTest, TheFadeFollowsTheCurveAndEndsAFrameAfterHalfASecond) {
     Boot();
     SceneFaded& faded = *SceneFaded::instance;

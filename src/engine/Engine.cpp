@@ -230,6 +230,17 @@ void Engine::Post(std::function<void()> fn) {
     anyPosted_.store(true, std::memory_order_release);
 }
 
+void Engine::PostToNextFrameStart(std::function<void()> fn) {
+    frameStart_.push_back(std::move(fn));
+}
+
+void Engine::RunFrameStartTasks() {
+    if (frameStart_.empty()) return;
+    frameStartScratch_.swap(frameStart_);  // what these post runs a frame later
+    for (auto& fn : frameStartScratch_) fn();
+    frameStartScratch_.clear();
+}
+
 void Engine::RunDelayed() {
     size_t due = 0;
     while (due < delayed_.size() && delayed_[due].at <= Time::time) ++due;
@@ -356,6 +367,7 @@ void Engine::Tick(float frameSeconds) {
     Input::BeginFrame();
     // Answers that arrived since the last frame continue on the main thread, before Update.
     Http::Poll();
+    RunFrameStartTasks();
     RunStarts();
 
     const double step = Time::fixedDeltaTime;
@@ -411,6 +423,7 @@ void Engine::Reset() {
     routines_.clear();
     deadRoutines_ = 0;
     delayed_.clear();
+    frameStart_.clear();
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         posted_.clear();

@@ -21,9 +21,9 @@ struct LiveComponents {
 };
 
 // The frame loop and the world that owns every object. One Tick:
-//   pointer input -> pending Start calls -> fixed steps (FixedUpdate) -> UI events -> Update ->
-//   animators (clip events) -> LateUpdate -> routines -> tweens -> particles ->
-//   delayed calls and posted tasks -> deferred destruction -> scene load.
+//   pointer input -> network answers and frame-start tasks -> pending Start calls -> fixed steps
+//   (FixedUpdate) -> UI events -> Update -> animators (clip events) -> LateUpdate -> routines -> tweens ->
+//   particles -> delayed calls and posted tasks -> deferred destruction -> scene load.
 // Rendering is the back end's business after Tick returns.
 class Engine {
 public:
@@ -37,6 +37,10 @@ public:
     static void CancelInvokes(Component* owner);
     // Main-thread task queue: safe to call from any thread; runs once, in the next frame.
     static void Post(std::function<void()> fn);
+    // From the main thread: runs once at the start of the next frame, where the network's
+    // answers continue (before Start and Update), so that what it finishes is seen by that
+    // frame's components and routines rather than a frame later.
+    static void PostToNextFrameStart(std::function<void()> fn);
 
     // While a build is open, Awake/OnEnable of new components wait until EndBuild, so that
     // builders can fill in fields after AddComponent. Builds nest.
@@ -131,6 +135,7 @@ private:
     static void MarkDead(RoutineSlot& s);
     static void RunDelayed();
     static void RunPosted();
+    static void RunFrameStartTasks();
     static void CompactRegistries();
     static void RunStarts();
     template <class F>
@@ -146,6 +151,7 @@ private:
     static inline std::vector<Delayed> delayed_;
     static inline std::vector<Delayed> delayedScratch_;
     static inline std::vector<std::function<void()>> posted_;
+    static inline std::vector<std::function<void()>> frameStart_, frameStartScratch_;
     static inline std::vector<std::function<void()>> postedScratch_;
     static inline std::mutex postedMutex_;
     static inline std::atomic<bool> anyPosted_{false};  // posted_ may hold something

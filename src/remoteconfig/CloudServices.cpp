@@ -10,9 +10,7 @@ void CloudServices::CheckAndFixDependenciesAsync(std::function<void(DependencySt
         status = DependencyStatus::UnavailableMissing;
     else if (RemoteConfigSettings::Current().url.empty())
         status = DependencyStatus::UnavailableDisabled;
-    // Posted twice: a task posted from a posted task runs a frame later, so the answer never
-    // comes in the frame that asked, whatever the frame order.
-    Engine::Post([done = std::move(done), status]() mutable {
-        Engine::Post([done = std::move(done), status] { done(status); });
-    });
+    // The answer comes at the start of the next frame, never in the frame that asked, and early
+    // enough in it that the loading screen's poll of that frame sees the loading it ends.
+    Engine::PostToNextFrameStart([done = std::move(done), status] { done(status); });
 }
