@@ -19,6 +19,8 @@ public:
 // switching this one material (normal, hit flash, held outline) changes the whole body's look.
 class SkinnedMeshRenderer : public Component {
 public:
+    SkinnedMeshRenderer() { ComponentList<SkinnedMeshRenderer>::Add(this); }
+    ~SkinnedMeshRenderer() override { ComponentList<SkinnedMeshRenderer>::Remove(this); }
     std::shared_ptr<Material> material;
 };
 

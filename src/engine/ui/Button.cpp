@@ -1,12 +1,19 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiFind.h"
 
+// Listed so that the renderer finds the pressed ones without asking every element's parents.
+Button::Button() {
+    ComponentList<Button>::Add(this);
+}
+
 Button::~Button() {
+    ComponentList<Button>::Remove(this);
     EventSystem::Forget(this);
 }
 

@@ -10,6 +10,7 @@ class Graphic;
 // (a darker tint, a small squash) are the renderer's, read from `isPressed`.
 class Button : public Component {
 public:
+    Button();
     ~Button() override;
     bool interactable = true;
     Graphic* targetGraphic = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ComponentList.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -12,7 +13,13 @@ namespace {
 constexpr float kStopSpeed = 1;  // canvas units per second: slower than this is at rest
 }  // namespace
 
+// Listed so that the renderer finds the clipping ones without asking every element's parents.
+ScrollRect::ScrollRect() {
+    ComponentList<ScrollRect>::Add(this);
+}
+
 ScrollRect::~ScrollRect() {
+    ComponentList<ScrollRect>::Remove(this);
     EventSystem::Forget(this);
 }
 

@@ -10,6 +10,7 @@ class RectTransform;
 // slows down. It never leaves its travel: it stops at both ends.
 class ScrollRect : public Component {
 public:
+    ScrollRect();
     ~ScrollRect() override;
     RectTransform* content = nullptr;
     bool vertical = true;

@@ -79,6 +79,16 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
     const Vec3 eye = camera.transform()->position();
     const Vec3 forward = camera.transform()->forward();
 
+    // Every figure's body by its object, sorted, so that a part finds its body by a short search
+    // per parent rather than a type test of every component of every parent; the first body
+    // an object got comes first, as GetComponentInParent finds it.
+    bodies_.clear();
+    for (const SkinnedMeshRenderer* s : ComponentList<SkinnedMeshRenderer>::All())
+        bodies_.push_back({s->gameObject, s, static_cast<uint32_t>(bodies_.size())});
+    std::sort(bodies_.begin(), bodies_.end(), [](const Body& a, const Body& b) {
+        return a.object != b.object ? std::less<>{}(a.object, b.object) : a.order < b.order;
+    });
+
     uint32_t order = 0;
     for (const MeshRenderer* r : ComponentList<MeshRenderer>::All()) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->indices.empty() || r->mesh->positions.empty())
@@ -94,7 +104,7 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         float tint = own ? own->tint : 0;
         Color emission = own ? own->emission : Color{0, 0, 0, 0};
         // A figure's body material acts on all its parts: hit flash and held glow.
-        p.body = r->gameObject->GetComponentInParent<SkinnedMeshRenderer>();
+        p.body = BodyOf(*r->gameObject);
         if (p.body && p.body->material) {
             tintColor = p.body->material->color;
             tint = p.body->material->tint;
@@ -107,7 +117,8 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         p.slot.material[0] = Pack(color.r, color.g, color.b);
         p.slot.material[1] = Pack(tintColor.r, tintColor.g, tintColor.b);
         p.slot.material[2] = Pack(emission.r * emission.a, emission.g * emission.a, emission.b * emission.a);
-        p.slot.material[3] = static_cast<float>((Byte(color.a) << 16) | (Byte(tint) << 8) | (unlit ? kUnlit : 0));
+        p.slot.material[3] =
+            static_cast<float>((Byte(color.a) << 16) | (Byte(tint) << 8) | (unlit ? kUnlit : 0));
         p.casts = r->castShadow && !unlit;  // and in the map: below
         p.depth = Vec3::Dot(Vec3{m[12], m[13], m[14]} - eye, forward);
         (color.a < 0.999f ? transparent_ : opaque_).push_back(p);
@@ -119,7 +130,8 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
         return a.order < b.order;
     });
     for (size_t i = 1; i < opaque_.size(); ++i)
-        if (opaque_[i].body && opaque_[i].body == opaque_[i - 1].body) opaque_[i].group = opaque_[i - 1].group;
+        if (opaque_[i].body && opaque_[i].body == opaque_[i - 1].body)
+            opaque_[i].group = opaque_[i - 1].group;
     std::sort(opaque_.begin(), opaque_.end(), [](const Part& a, const Part& b) {
         return a.group != b.group ? a.group < b.group : a.order < b.order;
     });
@@ -171,6 +183,16 @@ void DrawPlan::Build(const Camera& camera, int64_t frame) {
     if (frame % kCollectEvery == 0) Collect(frame);
 }
 
+const SkinnedMeshRenderer* DrawPlan::BodyOf(const GameObject& o) const {
+    for (const Transform* t = &o.transform; t != nullptr && !bodies_.empty(); t = t->parent()) {
+        const auto it =
+            std::lower_bound(bodies_.begin(), bodies_.end(), t->gameObject,
+                             [](const Body& b, const GameObject* g) { return std::less<>{}(b.object, g); });
+        if (it != bodies_.end() && it->object == t->gameObject) return it->renderer;
+    }
+    return nullptr;
+}
+
 float DrawPlan::Pack(float high, float middle, float low) {
     return static_cast<float>((Byte(high) << 16) | (Byte(middle) << 8) | Byte(low));
 }
@@ -214,7 +236,8 @@ uint32_t DrawPlan::FindShape(const std::vector<Part>& parts, size_t first, size_
 bool DrawPlan::Gone(const Shape& s) {
     for (size_t k = 0; k < s.parts.size(); ++k) {
         const Mesh& mesh = *s.parts[k];
-        if (s.parts[k].use_count() == 1 || ((static_cast<uint64_t>(mesh.id) << 32) | mesh.version) != s.key[k])
+        if (s.parts[k].use_count() == 1 ||
+            ((static_cast<uint64_t>(mesh.id) << 32) | mesh.version) != s.key[k])
             return true;
     }
     return false;

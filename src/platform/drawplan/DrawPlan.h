@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 
 class Camera;
+class GameObject;
 class Mesh;
 class MeshRenderer;
 class SkinnedMeshRenderer;
@@ -100,6 +101,14 @@ private:
     void Collect(int64_t frame);
     static bool Gone(const Shape& s);
     void Place(const Part& p);  // appends the part's slot
+    // As o.GetComponentInParent<SkinnedMeshRenderer>(), from this frame's bodies.
+    const SkinnedMeshRenderer* BodyOf(const GameObject& o) const;
+    struct Body {
+        const GameObject* object;
+        const SkinnedMeshRenderer* renderer;
+        uint32_t order;
+    };
+    std::vector<Body> bodies_;
 
     std::vector<Part> opaque_, transparent_;
     std::vector<Group> groups_;

@@ -50,8 +50,10 @@ bool UiRenderer::Init(std::string_view fontAtlasPng, std::string_view fontMetric
 
 Rect UiRenderer::ClipFor(const Graphic* g) const {
     Rect clip{-1e6f, -1e6f, 2e6f, 2e6f};
+    if (scrollObjects_.empty()) return clip;  // nothing on screen clips
     for (const Transform* t = g->transform()->parent(); t != nullptr; t = t->parent()) {
-        if (t->gameObject->GetComponent<ScrollRect>() == nullptr) continue;
+        if (std::find(scrollObjects_.begin(), scrollObjects_.end(), t->gameObject) == scrollObjects_.end())
+            continue;
         if (const auto* rt = t->gameObject->GetComponent<RectTransform>())
             clip = Intersect(clip, rt->ScreenRect());
     }
@@ -63,11 +65,19 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
     if (++frame_ % kLayoutKeepFrames == 0)
         for (auto it = layouts_.begin(); it != layouts_.end();) {
             const auto next = std::next(it);
-            if (frame_ - it->second.lastFrame > kLayoutKeepFrames) spareLayouts_.push_back(layouts_.extract(it));
+            if (frame_ - it->second.lastFrame > kLayoutKeepFrames)
+                spareLayouts_.push_back(layouts_.extract(it));
             it = next;
         }
     drawList_.clear();
     EventSystem::CollectDrawList(drawList_);
+    // The few elements that change how others draw, found once instead of among every
+    // element's parents: the scroll views that clip, and whether any button is held.
+    scrollObjects_.clear();
+    for (const ScrollRect* s : ComponentList<ScrollRect>::All())
+        if (s->gameObject->activeInHierarchy()) scrollObjects_.push_back(s->gameObject);
+    anyPressed_ = std::any_of(ComponentList<Button>::All().begin(), ComponentList<Button>::All().end(),
+                              [](const Button* b) { return b->isPressed(); });
     // Portraits shown for the first time are drawn off screen before the batch begins.
     portraits_.Prepare(drawList_);
 
@@ -150,7 +160,8 @@ void UiRenderer::DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha) {
     Color color = g->color;
     color.a = alpha;
     // A held button darkens and squashes a little, children included.
-    if (const auto* button = g->GetComponentInParent<Button>(); button && button->isPressed()) {
+    const Button* button = anyPressed_ ? g->GetComponentInParent<Button>() : nullptr;
+    if (button && button->isPressed()) {
         if (const auto* brt = button->GetComponent<RectTransform>()) {
             Rect br = brt->ScreenRect();
             r = ScaleAbout(r, br.Center(), kPressedScale);

@@ -14,6 +14,7 @@
 
 class Camera;
 class Canvas;
+class GameObject;
 class Graphic;
 class Image;
 class ParticleSystem;
@@ -72,6 +73,8 @@ private:
     using Layouts = std::unordered_map<const Text*, Layout>;
     Layout& LayoutFor(const Text& text);
     Layouts layouts_;
+    std::vector<const GameObject*> scrollObjects_;  // this frame's, active
+    bool anyPressed_ = false;                       // some button is held this frame
     // Entries of texts gone quiet, kept with their storage for the next text that shows: a
     // pooled label coming back after a rest costs no allocation.
     std::vector<Layouts::node_type> spareLayouts_;
