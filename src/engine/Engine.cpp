@@ -35,17 +35,14 @@ void Engine::RefreshLive(Component* c) {
         LiveComponents& l = live_[k];
         auto at = std::lower_bound(l.items.begin(), l.items.end(), c->seq_,
                                    [](const Component* a, uint64_t seq) { return a->seq_ < seq; });
-        // Behind the walk (the one it is at included) means before the entry it visits next.
-        const bool behind = l.walking && c->seq_ <= l.at;
         if (want) {
             l.items.insert(at, c);
             c->liveIn_ |= bit;
-            if (behind) ++l.next;
         } else {
             l.items.erase(at);
             c->liveIn_ &= static_cast<uint8_t>(~bit);
-            if (behind) --l.next;
         }
+        ++l.version;
     }
 }
 
@@ -417,7 +414,10 @@ void Engine::Reset() {
     destroyQueue_.clear();
     objectsDirty_ = true;
     CompactRegistries();
-    for (LiveComponents& l : live_) l = {};
+    for (LiveComponents& l : live_) {
+        l.items.clear();
+        ++l.version;
+    }
     for (RoutineSlot& s : routines_)
         if (s.handle) s.handle.destroy();
     routines_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,10 +15,7 @@
 // One of the engine's live lists (see Engine::ForEachLive).
 struct LiveComponents {
     std::vector<Component*> items;  // by registration order
-    // While a walk is on: the entry it visits next, and the registration number of the one it is at.
-    bool walking = false;
-    size_t next = 0;
-    uint64_t at = 0;
+    uint64_t version = 0;           // grows with every change, so that a walk can tell
 };
 
 // The frame loop and the world that owns every object. One Tick:
@@ -104,15 +102,27 @@ public:
     template <class F>
     static void ForEachLive(int list, uint64_t newest, F&& f) {
         LiveComponents& l = live_[list];
-        l.walking = true;
-        for (l.next = 0; l.next < l.items.size();) {
-            Component* c = l.items[l.next];
-            if (c->seq_ > newest) break;
-            l.at = c->seq_;
-            ++l.next;
+        Component* const* items = l.items.data();
+        size_t n = l.items.size();
+        uint64_t version = l.version;
+        for (size_t i = 0; i < n;) {
+            Component* c = items[i];
+            const uint64_t seq = c->seq_;
+            if (seq > newest) return;
             f(c);
+            if (l.version == version) {
+                ++i;
+                continue;
+            }
+            // The list changed during the visit: go on with the first entry after this one.
+            items = l.items.data();
+            n = l.items.size();
+            version = l.version;
+            i = static_cast<size_t>(
+                std::upper_bound(items, items + n, seq,
+                                 [](uint64_t s, const Component* e) { return s < e->seq_; }) -
+                items);
         }
-        l.walking = false;
     }
     static uint64_t newestComponent() { return lastComponentSeq_; }
     static size_t liveCount(int list) { return live_[list].items.size(); }
