@@ -2,6 +2,7 @@
 // or raise again while a raise is going on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ TEST(EventRaise, EachRaiseCallsTheSubscribersItStartedWithEvenWhenHandlersChange
     once.Raise("b");
     EXPECT_EQ(seen, "a");
     EXPECT_EQ(once.size(), 0u);
+
+    // A handler may destroy the event it is raised from; the raise finishes its snapshot.
+    auto owned = std::make_unique<Event<>>();
+    int after = 0;
+    owned->Add([&] { owned.reset(); });
+    owned->Add([&] { ++after; });
+    owned->Raise();
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(after, 1);
 }
 
 }  // namespace

@@ -45,33 +45,42 @@ public:
     }
     void Raise(Args... args) const {
         Snapshot snapshot;
+        std::shared_ptr<Spares> spares;  // outlives the event, should a handler destroy it
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (handlers_.empty()) return;
-            if (!spare_.empty()) {
-                snapshot = std::move(spare_.back());
-                spare_.pop_back();
+            spares = spares_;
+            {
+                std::lock_guard<std::mutex> spareLock(spares->mutex);
+                if (!spares->lists.empty()) {
+                    snapshot = std::move(spares->lists.back());
+                    spares->lists.pop_back();
+                }
             }
             snapshot.reserve(handlers_.size());
             for (const auto& entry : handlers_) snapshot.push_back(entry.second);
         }
         // The list goes back to the spares however the raise ends, its handlers released.
         struct GiveBack {
-            const Event& event;
+            Spares& spares;
             Snapshot& list;
             ~GiveBack() {
                 list.clear();
-                std::lock_guard<std::mutex> lock(event.mutex_);
-                event.spare_.push_back(std::move(list));
+                std::lock_guard<std::mutex> lock(spares.mutex);
+                spares.lists.push_back(std::move(list));
             }
-        } giveBack{*this, snapshot};
+        } giveBack{*spares, snapshot};
         for (const auto& handler : snapshot) (*handler)(args...);
     }
 
 private:
     using Snapshot = std::vector<std::shared_ptr<const Handler>>;
+    struct Spares {
+        std::mutex mutex;
+        std::vector<Snapshot> lists;  // one per raise that ran at the same time, at most
+    };
     mutable std::mutex mutex_;
     std::vector<std::pair<Token, std::shared_ptr<const Handler>>> handlers_;
-    mutable std::vector<Snapshot> spare_;  // one per raise that ran at the same time, at most
+    std::shared_ptr<Spares> spares_ = std::make_shared<Spares>();
     Token lastToken_ = 0;
 };
