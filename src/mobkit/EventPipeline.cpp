@@ -179,7 +179,7 @@ bool EventPipeline::AcceptableCollector(const std::string& url) {
     return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
 }
 
-std::string EventPipeline::CollectorUrl() {
+const std::string& EventPipeline::CollectorUrl() {
     State& s = S();
     if (s.collectorRead) return s.collector;
     s.collectorRead = true;
@@ -201,8 +201,8 @@ std::string EventPipeline::CollectorUrl() {
                           " is refused (https, or http to 127.0.0.1 only); events wait in the outbox");
         url.clear();
     }
-    s.collector = url;
-    return url;
+    s.collector = std::move(url);
+    return s.collector;
 }
 
 bool EventPipeline::inFlight() {
@@ -220,8 +220,11 @@ void EventPipeline::Start() {
 void EventPipeline::Pump() {
     State& s = S();
     if (s.inFlight || !Http::available() || Time::unscaledTime < s.nextAttempt) return;
+    // Once the address is known to be missing (the default), a frame costs no store read: the
+    // switch lives in the store, and reading it allocated in the window every frame.
+    if (s.collectorRead && s.collector.empty()) return;
     if (!IsEnabled()) return;
-    const std::string url = CollectorUrl();
+    const std::string& url = CollectorUrl();
     if (url.empty()) return;
     std::vector<EventOutbox::Entry> batch = s.outbox.Peek(kBatchEntries, kBatchBytes);
     if (batch.empty()) return;

@@ -42,7 +42,7 @@ public:
 
     // The collector address from the launch setting --collector, else the packed settings file;
     // empty (with a log line) when it is neither https nor loopback http.
-    static std::string CollectorUrl();
+    static const std::string& CollectorUrl();
     // One delivery step; the pipeline's own object runs it every frame.
     static void Pump();
     // Creates that object (kept across scenes) if it is not there.
