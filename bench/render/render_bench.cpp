@@ -123,7 +123,11 @@ std::string Stage(Scene scene, const std::function<double()>& frame) {
         frames(3 * SimGame::kFramesPerSecond);  // the result screen opens and its coins fly
         const UIResult* result = UIController::instance->uiResult;
         if (result == nullptr || !result->gameObject->activeInHierarchy()) return "the result screen did not open";
+        return "";
     }
+    // A player sits on the board for seconds: by then the ad network has started, built its
+    // banner and loaded its first ads, which are start-up work, not a frame's.
+    frames(3 * SimGame::kFramesPerSecond);
     return "";
 }
 
