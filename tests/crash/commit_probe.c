@@ -1,6 +1,6 @@
 /* Preloaded into the game by the crash test (LD_PRELOAD). It watches the game's SQLite calls
  * and counts the store's commits: a write statement that finishes outside a transaction, or a
- * COMMIT. After each one it can
+ * COMMIT (run by sqlite3_exec or as a prepared statement). After each one it can
  *   - append the whole prefs table to RUMBLOX_PROBE_LOG (RUMBLOX_PROBE_DUMP=1, the reference run),
  *   - append the commit's number to RUMBLOX_PROBE_LOG (the kill runs),
  *   - kill the process with SIGKILL right after commit number RUMBLOX_PROBE_KILL_AT.
@@ -80,7 +80,12 @@ int sqlite3_step(sqlite3_stmt* stmt) {
     if (!real) real = (step_fn)dlsym(RTLD_NEXT, "sqlite3_step");
     int rc = real(stmt);
     sqlite3* db = sqlite3_db_handle(stmt);
-    if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db)) committed(db);
+    if (rc == SQLITE_DONE && sqlite3_get_autocommit(db)) {
+        /* SQLite calls a prepared COMMIT read-only (it writes no table itself), so it is told
+         * by its text: the store keeps its BEGIN and COMMIT prepared. */
+        const char* sql = sqlite3_sql(stmt);
+        if (!sqlite3_stmt_readonly(stmt) || (sql && strncasecmp(sql, "COMMIT", 6) == 0)) committed(db);
+    }
     return rc;
 }
 
