@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "app/sim/ScenarioRunner.h"
+#include "engine/Engine.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -10,5 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScenarioRunner runner(out, "");
     std::istringstream in{std::string(fuzz::Text(data, size))};
     runner.Run(in);
+    // The launched game stays up after its line: end it here, or a routine still waiting in the
+    // last input's game (the first touch, say) is reported as a leak once the process exits.
+    Engine::Reset();
     return 0;
 }
