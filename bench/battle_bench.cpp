@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ObjectPool.h"
+#include "engine/Prefs.h"
 #include "mobkit/EventPipeline.h"
+#include "platform/storage/PrefsStorage.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "screens/UIController.h"
@@ -73,10 +78,46 @@ int BulletsInFlight() {
     return n;
 }
 
+// The store a device keeps its progress in: the launch's values moved into the platform's own
+// store (the SQLite file natively) in a fresh folder, removed afterwards.
+class DeviceStore {
+public:
+    DeviceStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rumblox-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~DeviceStore() {
+        PlayerPrefs::SetStore(nullptr);  // closes the file before its folder goes
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    DeviceStore(const DeviceStore&) = delete;
+    DeviceStore& operator=(const DeviceStore&) = delete;
+
+    bool Install() {
+        const auto* launched = dynamic_cast<const MemoryPrefsStore*>(&PlayerPrefs::Store());
+        if (folder_.empty() || !launched) return false;
+        std::unique_ptr<IPrefsStore> store = OpenPrefsStore(folder_);
+        if (dynamic_cast<MemoryPrefsStore*>(store.get())) return false;  // no durable store could be had
+        for (const auto& [key, value] : launched->values()) store->Write(key, value);
+        PlayerPrefs::SetStore(std::move(store));
+        return true;
+    }
+
+private:
+    std::string folder_;
+};
+
+// Argument: 0 plays with the scenario runner's in-memory store, 1 with the device's store.
 void BM_BattlePhysicsStep(benchmark::State& state) {
     Debug::SetQuiet(true);
     if (!LaunchBoard(15, 10)) {
         state.SkipWithError("the full board was not laid out");
+        return;
+    }
+    DeviceStore deviceStore;
+    if (state.range(0) == 1 && !deviceStore.Install()) {
+        state.SkipWithError("the device's store could not be opened");
         return;
     }
     // Nobody may die while we measure: the steady state of a battle is what repeats.
@@ -140,7 +181,7 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
 }
 // A fixed number of steps: the units' hit points last them (a faster build would otherwise run
 // more steps, see units die and measure a smaller battle).
-BENCHMARK(BM_BattlePhysicsStep)->Iterations(250'000);
+BENCHMARK(BM_BattlePhysicsStep)->ArgName("device_store")->Arg(0)->Arg(1)->Iterations(250'000);
 
 // Arguments: units per side, their level.
 void BM_WholeBattle(benchmark::State& state) {

@@ -2,7 +2,7 @@
 // transaction with synchronous=FULL, so a value is on disk when the setter returns: a killed
 // process or a power cut loses nothing already written. Commit(fn) wraps fn's writes in one
 // transaction instead. Save() checkpoints the WAL into the main file. Keys and values are always bound as parameters. Values never reach the log (a
-// cached remote value may be a secret); keys do.
+// cached remote value may be a secret); keys do. SQLite's memory and page cache: SqliteMemory.h.
 #pragma once
 #include <memory>
 #include <string>

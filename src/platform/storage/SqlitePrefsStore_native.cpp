@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Debug.h"
+#include "platform/storage/SqliteMemory.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
 }  // namespace
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path, std::string& error) {
+    SqliteMemory::Configure();
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
     store->path_ = path;
     sqlite3*& db = store->db_;
@@ -70,7 +72,9 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
         return nullptr;
     }
     char* message = nullptr;
+    const std::string cacheSize = "PRAGMA cache_size=" + std::to_string(SqliteMemory::kCachePages);
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, &message) != SQLITE_OK ||
+        sqlite3_exec(db, cacheSize.c_str(), nullptr, nullptr, &message) != SQLITE_OK ||
         sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
         error = path + ": " + (message ? message : Message(db));
         sqlite3_free(message);
