@@ -1,6 +1,8 @@
 // The web build's start and frame figures in headless Chromium as a 1080x2340 phone:
 //   node bench/web_stats.mjs [--dir build/web] [--frames 240]
 //   node bench/web_stats.mjs --runs N   (the start only, N times beside a bare WebGL page: medians)
+//   node bench/web_stats.mjs --runs N --base DIR   (the same with an earlier build in DIR too, its
+//                                                   runs taking turns with this one's: before/after)
 // Prints the game's line on its first "GamePlay" frame (milliseconds since the page started)
 // and the WebGL calls of one frame, counted in the page itself. A release page takes no options
 // from its address, so the game's own per-frame --stats lines show only in a developer build
@@ -16,6 +18,7 @@ const opt = (name, def) => {
 const dir = opt('--dir', 'build/web');
 const frames = Number(opt('--frames', '240'));
 const runs = Math.max(0, Math.min(50, Number(opt('--runs', '0')) || 0));
+const baseDir = opt('--base', null);
 
 // The floor under the game's start: a page with only a canvas of the same size and the same
 // WebGL 2 attributes as the game's, cleared once; its first frame in the page's clock.
@@ -37,9 +40,12 @@ if (runs > 0) {
   const {server, port} = await startServer(dir, 0, {
     routes: {'/bare.html': (req, res) => res.writeHead(200, {'Content-Type': 'text/html'}).end(BARE)},
   });
-  const bare = [], game = [];
+  const base = baseDir ? await startServer(baseDir, 0) : null;
+  const bare = [], game = [], before = [];
   for (let i = 0; i < runs; ++i) {
-    for (const which of ['bare', 'game']) {
+    // The two builds swap places every run, so neither always follows the bare page.
+    const order = !base ? ['bare', 'game'] : i % 2 ? ['bare', 'game', 'base'] : ['bare', 'base', 'game'];
+    for (const which of order) {
       const {browser} = await launchPhone({viewport: {width: 360, height: 780}, dpr: 3});
       const page = browser.pages()[0] || (await browser.newPage());
       let drawn;
@@ -52,19 +58,23 @@ if (runs > 0) {
         await page.waitForFunction(() => window.bareFrame, null, {timeout: 120000});
         bare.push(await page.evaluate(() => window.bareFrame));
       } else {
-        await page.goto(`http://127.0.0.1:${port}/rumblox.html`);
+        await page.goto(`http://127.0.0.1:${which === 'base' ? base.port : port}/rumblox.html`);
         await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 2, null, {timeout: 120000});
         for (let t = 0; drawn === undefined && t < 600; ++t) await new Promise((r) => setTimeout(r, 50));
-        game.push(drawn ?? NaN);
+        (which === 'base' ? before : game).push(drawn ?? NaN);
       }
       await browser.close();
     }
     console.log(`run ${i + 1}: bare page first frame ${Math.round(bare.at(-1))} ms, game's first "GamePlay" frame ` +
-                `${game.at(-1)} ms, game - bare ${Math.round(game.at(-1) - bare.at(-1))} ms`);
+                `${game.at(-1)} ms, game - bare ${Math.round(game.at(-1) - bare.at(-1))} ms` +
+                (base ? `; base build ${before.at(-1)} ms, base - bare ${Math.round(before.at(-1) - bare.at(-1))} ms` : ''));
   }
   console.log(`median of ${runs} runs: bare page ${Math.round(median(bare))} ms, game ${median(game)} ms, game - bare ` +
-              `${Math.round(median(game.map((g, k) => g - bare[k])))} ms`);
+              `${Math.round(median(game.map((g, k) => g - bare[k])))} ms` +
+              (base ? `; base build ${median(before)} ms, base - bare ` +
+                      `${Math.round(median(before.map((g, k) => g - bare[k])))} ms` : ''));
   server.close();
+  if (base) base.server.close();
   process.exit(0);
 }
 

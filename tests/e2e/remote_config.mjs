@@ -1,7 +1,8 @@
 // The remote configuration in the browser: the page fetches the studio's document from its own
 // server, the first launch shows a server value on screen (the starting coins on the coin
 // label), and a later launch whose fetch fails (HTTP 500) still has it from the cache. Also the
-// loading look: the page's own before the game starts, the game's during a slow fetch.
+// loading look: the page's own before the game starts and through a quick start, the game's
+// during a slow fetch.
 //   node tests/e2e/remote_config.mjs [--dir build/web] [--out build/shots]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -78,11 +79,16 @@ try {
     answer.status = 200;
     answer.delayMs = 4000;
     await page.reload();
-    await page.waitForFunction(() => window.rumblox && Array.isArray(window.rumblox.texts), null, {timeout: 120000});
-    const during = await page.evaluate(() => window.rumblox.texts || []);
+    // A quick start draws nothing before the board (the page's look stays up): a slow one draws
+    // the game's own loading screen once the wait is no longer short, and the page's look goes.
+    await page.waitForFunction(() => window.rumblox && window.rumblox.frames > 0 && Array.isArray(window.rumblox.texts),
+                               null, {timeout: 120000});
+    const during = await page.evaluate(() => ({texts: window.rumblox.texts || [],
+                                                loader: !!document.getElementById('loader')}));
     await page.screenshot({path: path.join(out, 'loading-web.png')});
-    assert(during.includes('RUMBLOX!'), `during the fetch the screen shows ${JSON.stringify(during)}`);
-    assert(!during.includes('FIGHT'), 'the game scene shows through the loading screen');
+    assert(during.texts.includes('RUMBLOX!'), `during the fetch the screen shows ${JSON.stringify(during.texts)}`);
+    assert(!during.texts.includes('FIGHT'), 'the game scene shows through the loading screen');
+    assert(!during.loader, 'the page\'s loading look is still over the game\'s drawn frames');
     await shown('FIGHT');
   });
 

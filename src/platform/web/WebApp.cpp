@@ -26,6 +26,14 @@
 namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxFrameSeconds = 0.1;
+// A start that reaches the board this soon draws no loading frame: the page's own loading look
+// (the same picture) stays up meanwhile. Past it the game's loading screen is drawn, as a slow
+// network needs. In software GL a 1080x2340 frame with 4x MSAA costs hundreds of milliseconds,
+// and each loading frame drawn before the board put that much before the board's first frame.
+constexpr double kQuietStartMs = 1000;
+// Until the first drawn frame the engine ticks on a short timer rather than on the display's
+// frames: nothing is shown, and the start-up's steps (one a frame) follow each other sooner.
+constexpr int kQuietTicksPerSecond = 500;
 // Browsers send compatibility mouse events after a touch; mouse input is ignored this long
 // after the last touch so that a tap is one press, not two.
 constexpr double kMouseAfterTouchMs = 800;
@@ -41,6 +49,8 @@ struct State {
     bool mouseDown = false;
     bool audioResumed = false;
     bool hidden = false, sideways = false, paused = false;
+    bool quiet = true;  // no frame drawn yet (see kQuietStartMs)
+    double firstTickMs = -1;
     int presses = 0, releases = 0;  // as the engine's frames saw them
 };
 State state;
@@ -98,6 +108,12 @@ EM_JS(int, JsTakeCanvasMoved, (), {
     const moved = Module['rumbloxCanvasMoved'] | 0;
     Module['rumbloxCanvasMoved'] = 0;
     return moved;
+});
+
+// The page's own loading look goes once the game has drawn a frame over it (or cannot draw).
+EM_JS(void, JsRemovePageLoader, (), {
+    const l = document.getElementById('loader');
+    if (l) l.remove();
 });
 
 // Browsers start audio suspended until a gesture; emscripten's OpenAL keeps its context here.
@@ -248,10 +264,20 @@ void Frame() {
     Engine::Tick(static_cast<float>(dt));
     if (Input::GetMouseButtonDown(0)) ++state.presses;
     if (Input::GetMouseButtonUp(0)) ++state.releases;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    state.renderer->Render(state.width, state.height);
-    if (state.renderer->framesDrawn() <= 12) StartupClock::Mark("frame drawn");
-    if (!state.audio && SceneManager::activeSceneName() == "GamePlay") OpenAudio();
+    if (state.firstTickMs < 0) state.firstTickMs = now;
+    const bool board = SceneManager::activeSceneName() == "GamePlay";
+    const bool draw = !state.quiet || board || now - state.firstTickMs >= kQuietStartMs;
+    if (draw) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        state.renderer->Render(state.width, state.height);
+        if (state.renderer->framesDrawn() <= 12) StartupClock::Mark("frame drawn");
+    }
+    if (draw && state.quiet) {
+        state.quiet = false;
+        JsRemovePageLoader();
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+    if (!state.audio && board) OpenAudio();
     Vec2 p = Input::pointer();
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
@@ -285,9 +311,14 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
     attrs.antialias = EM_TRUE;
     attrs.depth = EM_TRUE;
     attrs.premultipliedAlpha = EM_FALSE;
+    // By default every extension the browser lists is switched on, one synchronous round trip to
+    // the GPU process each (30 of them, a tenth to a whole second in software GL): the renderer
+    // asks for the one it uses below.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
         Debug::LogError("Web: this browser gives no WebGL 2 context");
+        JsRemovePageLoader();
         return 1;
     }
     StartupClock::Mark("WebGL context");
@@ -296,6 +327,7 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
     state.renderer = std::make_unique<Renderer>();
     if (!state.renderer->Init()) {
         Debug::LogError("Web: the renderer cannot start");
+        JsRemovePageLoader();
         return 1;
     }
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
@@ -310,8 +342,9 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
 
     start();
     state.lastFrameMs = emscripten_get_now();
-    // Hands the loop to the browser and does not come back: the page lives on after main.
-    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    // Hands the loop to the browser and does not come back: the page lives on after main. The
+    // first frame drawn switches it to the display's frames.
+    emscripten_set_main_loop(Frame, kQuietTicksPerSecond, EM_TRUE);
     return 0;
 }
 }  // namespace
