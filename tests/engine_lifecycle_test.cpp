@@ -159,3 +159,77 @@ TEST_F(Lifecycle, ActiveInHierarchyFollowsEveryAncestorThroughReparentingAndNest
     b->SetActive(true);
     EXPECT_EQ(state(), "11111");
 }
+
+namespace {
+// A pooled copy: a root with a probe, and a child with its own probe.
+GameObject* MakePooled(const std::string& tag) {
+    auto* root = GameObject::Create(tag, nullptr, false);
+    root->AddComponent<Probe>()->tag = tag;
+    auto* child = GameObject::Create(tag + "-child", &root->transform);
+    child->AddComponent<Probe>()->tag = tag + "-child";
+    return root;
+}
+}  // namespace
+
+TEST_F(Lifecycle, PooledCopiesComeBackEnabledOnceAndKeepTheirPlaceInTheFrame) {
+    int made = 0;
+    ObjectPool::Register("Shot", [&made] { return MakePooled(std::string(1, static_cast<char>('a' + made++))); });
+    GameObject* a = ObjectPool::Spawn("Shot", {});
+    GameObject* b = ObjectPool::Spawn("Shot", {});
+    ASSERT_TRUE(a && b);
+    Frames(1);
+    calls.clear();
+
+    ObjectPool::Despawn(a);
+    ObjectPool::Despawn(a);  // a second despawn of the same copy must not free it twice
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a-child.OnDisable"}));
+    EXPECT_EQ(ObjectPool::CountActive("Shot"), 1);
+    calls.clear();
+    Engine::Tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Fixed", "b-child.Fixed", "b.Update", "b-child.Update"}));
+
+    // Back from the pool: no second Awake or Start, and its steps run before b's again, in the
+    // order the copies were made.
+    calls.clear();
+    EXPECT_EQ(ObjectPool::Spawn("Shot", {}), a);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnEnable", "a-child.OnEnable"}));
+    calls.clear();
+    Engine::Tick(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Fixed", "a-child.Fixed", "b.Fixed", "b-child.Fixed", "a.Update",
+                                               "a-child.Update", "b.Update", "b-child.Update"}));
+    // The twice-despawned copy was handed out once: the next spawn makes a new one.
+    GameObject* c = ObjectPool::Spawn("Shot", {});
+    EXPECT_NE(c, a);
+    EXPECT_EQ(ObjectPool::CountTotal("Shot"), 3);
+
+    // A copy taken back while a build is open waits for the build's end, as a new object does.
+    ObjectPool::Despawn(b);
+    calls.clear();
+    Engine::BeginBuild();
+    EXPECT_EQ(ObjectPool::Spawn("Shot", {}), b);
+    EXPECT_TRUE(calls.empty());
+    Engine::EndBuild();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.OnEnable", "b-child.OnEnable"}));
+}
+
+TEST_F(Lifecycle, APoolReferenceFindsItsPoolUntilThePoolsAreReset) {
+    ObjectPool::Register("A", [] { return GameObject::Create("fromA", nullptr, false); });
+    ObjectPool::Register("B", [] { return GameObject::Create("fromB", nullptr, false); });
+    const ObjectPool::Ref b = ObjectPool::Find("B");
+    EXPECT_FALSE(ObjectPool::Valid(ObjectPool::Find("C")));
+    ASSERT_TRUE(ObjectPool::Valid(b));
+    GameObject* made = ObjectPool::Spawn(b, {1, 2, 3});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "fromB");
+    EXPECT_EQ(made->transform.position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(ObjectPool::CountActive("B"), 1);
+
+    // After a reset the same place holds another pool: the old reference must not reach it.
+    ObjectPool::ResetAll();
+    ObjectPool::Register("B", [] { return GameObject::Create("fromB", nullptr, false); });
+    ObjectPool::Register("Other", [] { return GameObject::Create("fromOther", nullptr, false); });
+    EXPECT_FALSE(ObjectPool::Valid(b));
+    EXPECT_EQ(ObjectPool::Spawn(b, {}), nullptr);
+    EXPECT_EQ(ObjectPool::CountActive("Other"), 0);
+    EXPECT_EQ(ObjectPool::CountActive("B"), 0);
+}

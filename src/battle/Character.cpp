@@ -2,6 +2,7 @@
 
 #include "battle/BattleManager.h"
 #include "battle/Bullet.h"
+#include "engine/Debug.h"
 #include "engine/ObjectPool.h"
 #include "progress/GameDefine.h"
 
@@ -43,7 +44,9 @@ void Character::Attack() {
 
 void Character::SpawnBullet() {
     Vec3 muzzle = hook ? hook->position() : transform()->position();
-    GameObject* obj = ObjectPool::Spawn(BulletPool(), muzzle);
+    const ObjectPool::Ref pool = BulletPool();
+    if (!ObjectPool::Valid(pool)) return;
+    GameObject* obj = ObjectPool::Spawn(pool, muzzle);
     if (!obj) return;
     obj->SetActive(true);
     if (target && target->center) obj->transform.LookAt(target->center->position());
@@ -54,10 +57,13 @@ void Character::SpawnBullet() {
     }
 }
 
-const std::string& Character::BulletPool() {
-    if (bulletPoolLv_ != detail.lv) {
-        bulletPool_ = GameDefine::prefix_bullet + std::to_string(detail.lv);
+ObjectPool::Ref Character::BulletPool() {
+    if (bulletPoolLv_ != detail.lv || !ObjectPool::Valid(bulletPool_)) {
+        const std::string name = GameDefine::prefix_bullet + std::to_string(detail.lv);
+        bulletPool_ = ObjectPool::Find(name);
         bulletPoolLv_ = detail.lv;
+        // A level without bullets is reported on every shot, as a spawn by name reports it.
+        if (!ObjectPool::Valid(bulletPool_)) Debug::LogError("ObjectPool: no pool named " + name);
     }
     return bulletPool_;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/CombatUnit.h"
+#include "engine/ObjectPool.h"
 #include "engine/Transform.h"
 
 class Character : public CombatUnit {
@@ -20,9 +21,9 @@ public:
     void SpawnBullet();
 
 private:
-    // The pool of this unit's bullets ("BulletLv" + level), named again only when the level
-    // changes rather than on every shot.
-    const std::string& BulletPool();
-    std::string bulletPool_;
+    // The pool of this unit's bullets ("BulletLv" + level), looked up again only when the level
+    // changes (or the pools were reset) rather than on every shot.
+    ObjectPool::Ref BulletPool();
+    ObjectPool::Ref bulletPool_;
     int32_t bulletPoolLv_ = -1;
 };

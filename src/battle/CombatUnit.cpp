@@ -8,7 +8,6 @@
 #include "progress/GlobalConfig.h"
 
 namespace {
-constexpr float kTurnSpeed = 5;      // radians per second
 constexpr float kHpBarTilt = 47.8f;  // degrees about x, toward the camera
 }  // namespace
 
@@ -65,21 +64,12 @@ void CombatUnit::Die() {
     if (hpObj) hpObj->SetActive(false);
 }
 
-void CombatUnit::TurnModel(Vec3 toward) {
-    if (!anim) return;
-    Transform* model = anim->transform();
+void CombatUnit::AskTurn(const TurnQuestion& asked) {
     // The facing is a function of the world rotation: the same rotation gives the same facing,
     // so the memo compares rotations and works the facing out only when it is asked anew.
-    const TurnQuestion asked{model->rotation(), toward, kTurnSpeed * Time::deltaTime};
-    static_assert(sizeof(TurnQuestion) == 8 * sizeof(float));
-    TurnMemo& m = turnMemo_;
-    // Bit for bit: -0 and +0, or two NaNs, are not interchangeable inputs to the turn.
-    if (!m.valid || std::memcmp(&asked, &m.asked, sizeof asked) != 0) {
-        const Vec3 forward = asked.rotation * Vec3::Forward();  // as Transform::forward()
-        const Vec3 dir = Vec3::RotateTowards(forward, toward, asked.step, 0);
-        // Already facing that way (a shooter whose target stands still): nothing to turn.
-        m = {asked, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
-        if (!m.facing) m.look = Quat::LookRotation(dir);
-    }
-    if (!m.facing) model->SetRotation(m.look);
+    const Vec3 forward = asked.rotation * Vec3::Forward();  // as Transform::forward()
+    const Vec3 dir = Vec3::RotateTowards(forward, asked.toward, asked.step, 0);
+    // Already facing that way (a shooter whose target stands still): nothing to turn.
+    turnMemo_ = {asked, Vec3::Dot(dir, forward) >= 1 - 1e-7f, Quat{}, true};
+    if (!turnMemo_.facing) turnMemo_.look = Quat::LookRotation(dir);
 }

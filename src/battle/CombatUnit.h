@@ -3,11 +3,13 @@
 // (chase and bite against stand and shoot), so the rest lives here once.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "battle/BattleObj.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 
 class CombatUnit : public BattleObj {
@@ -42,7 +44,20 @@ protected:
     // normal body.
     void InitUnit(const BObjDetail& data);
     // Turns the model toward `toward` (a direction) at 5 radians per second of physics time.
-    void TurnModel(Vec3 toward);
+    // Most steps ask the question of the step before (a shooter whose target stands still):
+    // that answer is checked here, inline in the callers' steps, and only a new question
+    // takes the call that works it out.
+    void TurnModel(Vec3 toward) {
+        if (!anim) return;
+        Transform* model = anim->transform();
+        const TurnQuestion asked{model->rotation(), toward, kTurnSpeed * Time::deltaTime};
+        static_assert(sizeof(TurnQuestion) == 8 * sizeof(float));
+        // Bit for bit: -0 and +0, or two NaNs, are not interchangeable inputs to the turn.
+        if (!turnMemo_.valid || std::memcmp(&asked, &turnMemo_.asked, sizeof asked) != 0)
+            AskTurn(asked);
+        if (!turnMemo_.facing) model->SetRotation(turnMemo_.look);
+    }
+    static constexpr float kTurnSpeed = 5;  // radians per second
 
     int32_t atkDmg = 1;
     int32_t hp = 0;
@@ -65,4 +80,6 @@ private:
         bool valid = false;
     };
     TurnMemo turnMemo_;
+    // Works out the facing for a question the memo does not hold, and keeps the answer.
+    void AskTurn(const TurnQuestion& asked);
 };

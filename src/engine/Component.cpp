@@ -7,10 +7,8 @@ const std::string& Component::name() const {
     return gameObject->name;
 }
 
-// Most components (renderers, colliders, texts) are in no live list: they skip the call.
-void Component::SetEnabledCalled(bool on) {
-    enabledCalled_ = on;
-    if (frameHooks_ || animated_) Engine::RefreshLive(this);
+void Component::RefreshLive() {
+    Engine::RefreshLive(this);
 }
 
 void Component::SetStarted() {

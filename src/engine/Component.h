@@ -78,8 +78,13 @@ private:
     friend class Animator;
     // Every change of enabledCalled_ or started_ goes through these, so that the engine's
     // live lists follow at once.
-    void SetEnabledCalled(bool on);
+    // Most components (renderers, colliders, texts) are in no live list: they skip the call.
+    void SetEnabledCalled(bool on) {
+        enabledCalled_ = on;
+        if (frameHooks_ || animated_) RefreshLive();
+    }
     void SetStarted();
+    void RefreshLive();  // the engine's live lists follow this component's state
     uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
     bool animated_ = false;                        // an Animator: walked by the animation update
     uint8_t liveIn_ = 0;                           // the live lists that hold it now, a bit per list

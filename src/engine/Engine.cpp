@@ -27,8 +27,9 @@ void Engine::RefreshLive(Component* c) {
     const uint8_t lists = static_cast<uint8_t>(c->frameHooks_ | (c->animated_ ? 1 << kAnimatorList : 0));
     if (!lists) return;
     const bool enabled = c->enabledCalled_ && !c->destroyed_;
-    for (int k = 0; k < kLiveLists; ++k) {
-        if (!(lists & (1 << k))) continue;
+    // The lists it belongs to, lowest first: most components are in one.
+    for (unsigned rest = lists; rest != 0; rest &= rest - 1) {
+        const int k = __builtin_ctz(rest);
         const bool want = enabled && (k == kAnimatorList || c->started_);
         const uint8_t bit = static_cast<uint8_t>(1 << k);
         if (want == ((c->liveIn_ & bit) != 0)) continue;

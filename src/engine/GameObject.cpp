@@ -71,13 +71,21 @@ void GameObject::PropagateActivation(bool nowActive) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
         if (nowActive) {
-            Engine::QueueAwake(c);
+            // A pooled object coming back: awake long ago, enabled, only its OnEnable is due.
+            // Everything else (a build open, a first Awake) takes the engine's full path.
+            if (c->awoken_ && c->enabled_ && !c->enabledCalled_ && activeInHierarchy_ && !Engine::building()) {
+                c->SetEnabledCalled(true);
+                if (!c->started_) Engine::QueueStart(c);
+                c->OnEnable();
+            } else {
+                Engine::QueueAwake(c);
+            }
         } else {
             if (c->enabledCalled_) {
                 c->SetEnabledCalled(false);
                 c->OnDisable();
             }
-            Engine::StopRoutines(c);
+            if (c->liveRoutines_ != 0) Engine::StopRoutines(c);
         }
     }
     for (size_t i = 0; i < transform.children().size(); ++i) {

@@ -77,6 +77,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class SceneManager;
+    friend class ObjectPool;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> c);
     // Delivers Awake/OnEnable or OnDisable after anything that may have changed whether this
@@ -91,6 +92,7 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool keepAlive_ = false;
+    bool pooledFree_ = false;  // waiting in its pool's free list
     uint32_t id_ = 0;
     int32_t worldIndex_ = -1;
 };

@@ -41,7 +41,7 @@ GameObject* Make(Pool& p, int id) {
 }  // namespace
 
 void ObjectPool::Register(const std::string& name, Factory factory) {
-    if (Pool* p = Find(name)) {
+    if (Pool* p = ::Find(name)) {
         p->factory = std::move(factory);
         return;
     }
@@ -50,28 +50,55 @@ void ObjectPool::Register(const std::string& name, Factory factory) {
 }
 
 bool ObjectPool::Has(const std::string& name) {
-    return Find(name) != nullptr;
+    return ::Find(name) != nullptr;
 }
 
-GameObject* ObjectPool::Spawn(const std::string& name, Vec3 position, Quat rotation) {
-    Pool* p = Find(name);
-    if (!p) {
-        Debug::LogError("ObjectPool: no pool named " + name);
-        return nullptr;
-    }
-    const int id = static_cast<int>(p - Pools().data());
-    GameObject* o = nullptr;
-    if (!p->free.empty()) {
-        o = p->free.back();
-        p->free.pop_back();
-    } else {
-        o = Make(*p, id);
-        if (!o) return nullptr;
-    }
+namespace {
+// Bumped by ResetAll, so that references taken before it find nothing.
+uint32_t generation = 1;
+
+// A free copy, or a new one.
+GameObject* Take(Pool& p, int id) {
+    if (p.free.empty()) return Make(p, id);
+    GameObject* o = p.free.back();
+    p.free.pop_back();
+    return o;
+}
+}  // namespace
+
+GameObject* ObjectPool::Place(GameObject* o, Vec3 position, Quat rotation) {
+    if (!o) return nullptr;
+    o->pooledFree_ = false;
     o->transform.SetPosition(position);
     o->transform.SetRotation(rotation);
     o->SetActive(true);
     return o;
+}
+
+GameObject* ObjectPool::Spawn(const std::string& name, Vec3 position, Quat rotation) {
+    Pool* p = ::Find(name);
+    if (!p) {
+        Debug::LogError("ObjectPool: no pool named " + name);
+        return nullptr;
+    }
+    return Place(Take(*p, static_cast<int>(p - Pools().data())), position, rotation);
+}
+
+ObjectPool::Ref ObjectPool::Find(const std::string& name) {
+    Pool* p = ::Find(name);
+    return p ? Ref{static_cast<int>(p - Pools().data()), generation} : Ref{};
+}
+
+bool ObjectPool::Valid(Ref ref) {
+    return ref.generation == generation && ref.index >= 0 && static_cast<size_t>(ref.index) < Pools().size();
+}
+
+GameObject* ObjectPool::Spawn(Ref ref, Vec3 position, Quat rotation) {
+    if (!Valid(ref)) {
+        Debug::LogError("ObjectPool: a pool reference outlived its pool");
+        return nullptr;
+    }
+    return Place(Take(Pools()[static_cast<size_t>(ref.index)], ref.index), position, rotation);
 }
 
 void ObjectPool::Despawn(GameObject* obj) {
@@ -81,25 +108,27 @@ void ObjectPool::Despawn(GameObject* obj) {
         return;
     }
     Pool& p = Pools()[static_cast<size_t>(obj->poolId)];
-    if (std::find(p.free.begin(), p.free.end(), obj) != p.free.end()) return;  // already back
+    if (obj->pooledFree_) return;  // already back
     obj->SetActive(false);
     obj->transform.SetParent(nullptr, true);
     p.free.push_back(obj);
+    obj->pooledFree_ = true;
 }
 
 
 int ObjectPool::CountActive(const std::string& name) {
-    Pool* p = Find(name);
+    Pool* p = ::Find(name);
     return p ? static_cast<int>(p->all.size() - p->free.size()) : 0;
 }
 
 int ObjectPool::CountTotal(const std::string& name) {
-    Pool* p = Find(name);
+    Pool* p = ::Find(name);
     return p ? static_cast<int>(p->all.size()) : 0;
 }
 
 void ObjectPool::ClearInstances() {
     for (Pool& p : Pools()) {
+        for (GameObject* o : p.free) o->pooledFree_ = false;
         p.free.clear();
         p.all.clear();
     }
@@ -111,9 +140,13 @@ void ObjectPool::Forget(GameObject* obj) {
     p.free.erase(std::remove(p.free.begin(), p.free.end(), obj), p.free.end());
     p.all.erase(std::remove(p.all.begin(), p.all.end(), obj), p.all.end());
     obj->poolId = -1;
+    obj->pooledFree_ = false;
 }
 
 void ObjectPool::ResetAll() {
+    for (Pool& p : Pools())
+        for (GameObject* o : p.free) o->pooledFree_ = false;
     Pools().clear();
+    ++generation;
     Index().clear();
 }

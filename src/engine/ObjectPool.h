@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,15 @@ public:
     static void Register(const std::string& name, Factory factory);
     static bool Has(const std::string& name);
     static GameObject* Spawn(const std::string& name, Vec3 position, Quat rotation = Quat::Identity());
+    // A pool looked up once, for callers that spawn from it often (a shooter's bullets): the
+    // name's lookup is skipped. A reference outlives nothing: after ResetAll it finds no pool.
+    struct Ref {
+        int index = -1;
+        uint32_t generation = 0;
+    };
+    static Ref Find(const std::string& name);
+    static bool Valid(Ref ref);
+    static GameObject* Spawn(Ref ref, Vec3 position, Quat rotation = Quat::Identity());
     // Back to its pool: deactivated and unparented. Objects the pool didn't make are destroyed.
     static void Despawn(GameObject* obj);
     static int CountActive(const std::string& name);
@@ -25,4 +35,8 @@ public:
     // Engine internals.
     static void Forget(GameObject* obj);
     static void ResetAll();
+
+private:
+    // Out of the free list, placed and activated.
+    static GameObject* Place(GameObject* o, Vec3 position, Quat rotation);
 };
