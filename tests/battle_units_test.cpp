@@ -163,6 +163,28 @@ TEST_F(BattleTest, DinosaurChasesTurnsAndAttacksWithinRange) {
     EXPECT_LT(ally->anim->time(), 0.1f) << "a new bite restarted the clip";
 }
 
+// A dinosaur killed before the fight is laid out again from its pool on the next try: the same
+// copy, alive, and it chases as a fresh one does.
+TEST_F(BattleTest, ADinosaurKilledInOneTryChasesInTheNext) {
+    Build({Level({Dino(1, 10)}, {Char(1, 14)})});
+    Dinosaur* first = AsDino(On(10));
+    first->GetAtk(first->Hp());
+    ASSERT_TRUE(first->isDie);
+    Frames(3);  // dead through a few steps
+    bm().ReloadLevel();
+    Dinosaur* again = AsDino(On(10));
+    ASSERT_EQ(again, first) << "the test needs the pooled copy back";
+    EXPECT_FALSE(again->isDie);
+    const Vec3 start = again->transform()->position();
+    const Vec3 n = (bm().liObjEnemy[0]->transform()->position() - start).Normalized();
+    Fight();
+    Frames(1);
+    const Vec3 moved = again->transform()->position() - start;
+    EXPECT_NEAR(moved.x, n.x * 5 * kFrame, 1e-5f);
+    EXPECT_NEAR(moved.z, n.z * 5 * kFrame, 1e-5f);
+    EXPECT_EQ(again->CurrState(), "Run");
+}
+
 // A character never leaves its slot; only its model turns. Each shot goes to the nearest
 // living opponent of that moment, from the pool of the shooter's level.
 TEST_F(BattleTest, CharacterStaysAndShootsTheNearestOpponentWithItsLevelsBullets) {

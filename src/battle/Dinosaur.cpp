@@ -8,12 +8,18 @@ void Dinosaur::Init(BObjDetail data) {
     detail = data;
     isAtk = false;
     isDie = false;
+    SetEnabled(true);  // back in the physics steps (see FixedUpdate)
     InitUnit(data);
 }
 
 void Dinosaur::FixedUpdate() {
-    if (!isDie && BattleManager::instance && BattleManager::instance->state == G_STATE::BATTLE)
-        MoveToTarget();
+    // A dead dinosaur does nothing until its next life (Init): it leaves the steps rather than
+    // being asked every step. Nothing else of it depends on being enabled.
+    if (isDie) {
+        SetEnabled(false);
+        return;
+    }
+    if (BattleManager::instance && BattleManager::instance->state == G_STATE::BATTLE) MoveToTarget();
 }
 
 void Dinosaur::MoveToTarget() {
