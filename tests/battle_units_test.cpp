@@ -163,26 +163,50 @@ TEST_F(BattleTest, DinosaurChasesTurnsAndAttacksWithinRange) {
     EXPECT_LT(ally->anim->time(), 0.1f) << "a new bite restarted the clip";
 }
 
-// A dinosaur killed before the fight is laid out again from its pool on the next try: the same
-// copy, alive, and it chases as a fresh one does.
-TEST_F(BattleTest, ADinosaurKilledInOneTryChasesInTheNext) {
-    Build({Level({Dino(1, 10)}, {Char(1, 14)})});
-    Dinosaur* first = AsDino(On(10));
-    first->GetAtk(first->Hp());
-    ASSERT_TRUE(first->isDie);
-    Frames(3);  // dead through a few steps
-    bm().ReloadLevel();
-    Dinosaur* again = AsDino(On(10));
-    ASSERT_EQ(again, first) << "the test needs the pooled copy back";
-    EXPECT_FALSE(again->isDie);
-    const Vec3 start = again->transform()->position();
-    const Vec3 n = (bm().liObjEnemy[0]->transform()->position() - start).Normalized();
-    Fight();
-    Frames(1);
-    const Vec3 moved = again->transform()->position() - start;
-    EXPECT_NEAR(moved.x, n.x * 5 * kFrame, 1e-5f);
-    EXPECT_NEAR(moved.z, n.z * 5 * kFrame, 1e-5f);
-    EXPECT_EQ(again->CurrState(), "Run");
+// A unit killed before the fight is laid out again from its pool on the next try: the same
+// copy, alive, and it acts as a fresh one does - a dinosaur chases, a character turns its model
+// toward its target. Enemy characters stand still, off the ally's axis.
+TEST_F(BattleTest, AUnitKilledInOneTryActsInTheNext) {
+    struct Case {
+        const char* name;
+        BObjData ally;
+        float seconds;  // of fighting before the check
+        std::function<void(CombatUnit*, Vec3 start, Vec3 towardEnemy)> check;
+    };
+    const std::vector<Case> cases = {
+        {"dinosaur", Dino(1, 10), kFrame,
+         [](CombatUnit* u, Vec3 start, Vec3 toward) {
+             const Vec3 n = toward.Normalized();
+             const Vec3 moved = u->transform()->position() - start;
+             EXPECT_NEAR(moved.x, n.x * 5 * kFrame, 1e-5f);
+             EXPECT_NEAR(moved.z, n.z * 5 * kFrame, 1e-5f);
+             EXPECT_EQ(u->CurrState(), "Run");
+         }},
+        {"character", Char(1, 10), 2.0f,
+         [](CombatUnit* u, Vec3 start, Vec3 toward) {
+             EXPECT_EQ(u->transform()->position(), start);
+             EXPECT_LT(AngleBetween(u->anim->transform()->forward(), toward), 0.05f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Build({Level({c.ally}, {Char(2, 14)})});  // another pool than the ally's
+        auto* first = static_cast<CombatUnit*>(On(10));
+        first->GetAtk(first->Hp());
+        ASSERT_TRUE(first->isDie);
+        Frames(3);  // dead through a few steps
+        bm().ReloadLevel();
+        auto* again = static_cast<CombatUnit*>(On(10));
+        ASSERT_EQ(again, first) << "the test needs the pooled copy back";
+        EXPECT_FALSE(again->isDie);
+        const Vec3 start = again->transform()->position();
+        const Vec3 toward = bm().liObjEnemy[0]->transform()->position() - start;
+        ASSERT_GT(AngleBetween(again->anim->transform()->forward(), toward), 0.3f) << "no turn to see";
+        Fight();
+        Seconds(c.seconds);
+        c.check(again, start, toward);
+    }
 }
 
 // A character never leaves its slot; only its model turns. Each shot goes to the nearest

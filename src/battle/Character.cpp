@@ -9,6 +9,7 @@
 void Character::Init(BObjDetail data) {
     detail = data;
     isDie = false;
+    SetEnabled(true);  // back in the physics steps (see FixedUpdate)
     InitUnit(data);
 }
 
@@ -16,6 +17,9 @@ void Character::FixedUpdate() {
     if (!BattleManager::instance || BattleManager::instance->state != G_STATE::BATTLE || !target ||
         target->isDie) {
         target = nullptr;
+        // Dead with nothing to face: only Init gives it a target again (a dead character does
+        // not search), so it leaves the steps until then rather than being asked every step.
+        if (isDie) SetEnabled(false);
         return;
     }
     // A dead character keeps turning toward a living target: only the model moves.
