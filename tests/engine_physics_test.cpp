@@ -143,12 +143,49 @@ TEST_F(Physics_, AClipRunBackOverAnEventRaisesItOnTheWayForward) {
     anim->Play("Loop");
     Frames(3, 0.25f);  // 0.75: past the event once
     ASSERT_EQ(sink->got.size(), 1u);
-    anim->speed = -2;
+    anim->SetSpeed(-2);
     Frames(1, 0.25f);  // back to 0.25
     EXPECT_FLOAT_EQ(anim->time(), 0.25f);
-    anim->speed = 1;
+    anim->SetSpeed(1);
     Frames(1, 0.25f);  // forward onto 0.5
     EXPECT_EQ(sink->got.size(), 2u);
+}
+
+// A clip that does not loop holds its end without any frame changing it, and still answers
+// at once when it is played again, run back, or its object comes back from the pool.
+TEST_F(Physics_, AClipHoldingItsEndWakesWhenPlayedRunBackOrReenabled) {
+    auto* go = GameObject::Create("model");
+    auto* anim = go->AddComponent<Animator>();
+    auto* sink = go->AddComponent<EventSink>();
+    anim->AddState({"Idle", 2, true, {}});
+    anim->AddState({"Once", 1, false, {{0.5f, "mid"}}});
+    anim->Play("Once");
+    Frames(8, 0.25f);  // to the end at frame 4, then held
+    EXPECT_EQ(sink->got.size(), 1u);
+    EXPECT_EQ(anim->time(), 1.0f);
+
+    anim->Play("Once");  // again from the start
+    Frames(2, 0.25f);
+    EXPECT_EQ(anim->time(), 0.5f);
+    EXPECT_EQ(sink->got.size(), 2u);
+    Frames(4, 0.25f);
+    EXPECT_EQ(anim->time(), 1.0f);
+
+    anim->SetSpeed(-1);  // back from the end, over the event without raising it
+    Frames(3, 0.25f);
+    EXPECT_EQ(anim->time(), 0.25f);
+    EXPECT_EQ(sink->got.size(), 2u);
+    anim->SetSpeed(1);
+    Frames(1, 0.25f);
+    EXPECT_EQ(sink->got.size(), 3u) << "forward onto the event again";
+    Frames(4, 0.25f);
+    EXPECT_EQ(anim->time(), 1.0f);
+
+    go->SetActive(false);  // a pooled figure put away and taken out again
+    go->SetActive(true);
+    EXPECT_EQ(anim->stateName(), "Idle");
+    Frames(3, 0.25f);
+    EXPECT_EQ(anim->time(), 0.75f);
 }
 
 TEST_F(Physics_, AnimationEventIdsAreOnePerNameAndNeverZero) {

@@ -52,17 +52,30 @@ void Animator::Play(const std::string& state) {
     Requiet();
 }
 
+void Animator::SetSpeed(float s) {
+    speed_ = s;
+    Requiet();
+}
+
 void Animator::Requiet() {
     quietBefore_ = -std::numeric_limits<float>::infinity();
-    holdsEnd_ = false;
-    if (!current_ || fresh_ || !(current_->length > 0)) return;
-    holdsEnd_ = !current_->loop && time_ >= current_->length;
-    quietBefore_ = current_->length;
-    for (const AnimationEvent& e : current_->events)  // sorted by time
-        if (e.time > time_) {
-            quietBefore_ = std::min(quietBefore_, e.time);
-            break;
-        }
+    // A clip that does not loop, at its end (not fresh), holds it while the time does not run
+    // back: frames change nothing, so it leaves the walk until it plays or turns back. Frames
+    // never run back themselves (Tick clamps them and the time scale is 0 or more).
+    bool rests = false;
+    if (current_ && !fresh_ && current_->length > 0) {
+        rests = !current_->loop && time_ >= current_->length && speed_ >= 0;
+        quietBefore_ = current_->length;
+        for (const AnimationEvent& e : current_->events)  // sorted by time
+            if (e.time > time_) {
+                quietBefore_ = std::min(quietBefore_, e.time);
+                break;
+            }
+    }
+    if (rests != resting_) {
+        resting_ = rests;
+        Engine::RefreshLive(this);
+    }
 }
 
 float Animator::GetClipLength(const std::string& state) const {
@@ -109,19 +122,9 @@ void Animator::Fire(float from, float to, bool includeFrom) {
 }
 
 void Animator::Advance(float dt) {
-    // Most frames move forward and stay short of the next event and of the clip's end: only the
-    // time moves, as the full walk would move it.
-    const float to = time_ + dt * speed;
-    if (time_ <= to) {
-        if (to < quietBefore_) {
-            time_ = to;
-            return;
-        }
-        // A finished clip that does not loop holds its end: its time is its length already.
-        if (holdsEnd_) return;
-    }
     const AnimationState* s = current_;
     if (!s) return;
+    const float to = time_ + dt * speed_;
     // A finished clip that does not loop holds its end; a frame that the first and last event
     // times alone show to pass no event only moves the time too.
     if (!fresh_ && s->length > 0) {
@@ -140,7 +143,7 @@ void Animator::AdvanceClip(float dt) {
     float from = time_;
     bool includeFrom = fresh_;
     fresh_ = false;
-    float to = from + dt * speed;
+    float to = from + dt * speed_;
     if (s->length <= 0) return;
     if (!s->loop) {
         float end = std::min(to, s->length);
@@ -175,5 +178,8 @@ void Animator::UpdateAll(float dt) {
     // Animators enabled during the walk (a pooled figure set up by a clip event) are advanced
     // in it too.
     Engine::ForEachLive(Engine::kAnimatorList, UINT64_MAX,
-                        [dt](Component* c) { static_cast<Animator*>(c)->Advance(dt); });
+                        [dt](Component* c) {
+                            auto* a = static_cast<Animator*>(c);
+                            if (!a->QuietStep(dt)) a->Advance(dt);
+                        });
 }

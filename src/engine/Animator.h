@@ -30,7 +30,9 @@ public:
     Animator();
     ~Animator() override;
     std::string defaultState = "Idle";
-    float speed = 1;
+    // Clip seconds per game second; below 0 the clip runs back (no event fires on the way).
+    float speed() const { return speed_; }
+    void SetSpeed(float s);
 
     // Events are sorted by time here; a state is not changed after it is added.
     const AnimationState& AddState(AnimationState s);
@@ -53,12 +55,22 @@ public:
     static void UpdateAll(float dt);
 
 private:
+    // The common frame, inline in the walk: the time moves and stays short of the next event
+    // and of the clip's end. False when the frame needs Advance.
+    bool QuietStep(float dt) {
+        const float to = time_ + dt * speed_;
+        if (!(time_ <= to && to < quietBefore_)) return false;
+        time_ = to;
+        return true;
+    }
+    // A frame that QuietStep could not take.
     void Advance(float dt);
     // The full walk of a frame: events, loops, the end of the clip. Kept out of line so that
     // the common frame in Advance stays a few instructions.
     [[gnu::noinline]] void AdvanceClip(float dt);
     void Fire(float from, float to, bool includeFrom);
-    // Works out quietBefore_ again after the state, its time or its freshness changed.
+    // Works out quietBefore_ and whether it rests again after the state, its time, its
+    // freshness or its speed changed.
     void Requiet();
     std::vector<AnimationState> states_;
     const AnimationState* current_ = nullptr;
@@ -68,6 +80,6 @@ private:
     // A frame that moves the time forward to below this crosses no event and no end of the
     // clip: the next event after time_, else the clip's length (never, while fresh or stopped).
     float quietBefore_ = -std::numeric_limits<float>::infinity();
-    bool holdsEnd_ = false;  // a clip that does not loop, at its end (not fresh)
+    float speed_ = 1;
     static inline const std::string empty_;
 };

@@ -87,6 +87,7 @@ private:
     void RefreshLive();  // the engine's live lists follow this component's state
     uint8_t frameHooks_ = (1 << FRAME_HOOKS) - 1;  // all, unless AddComponent knows better
     bool animated_ = false;                        // an Animator: walked by the animation update
+    bool resting_ = false;  // an Animator that no frame can change now: out of that walk
     uint8_t liveIn_ = 0;                           // the live lists that hold it now, a bit per list
     Transform* transform_ = nullptr;
     uint64_t seq_ = 0;  // registration order, the order every live list keeps

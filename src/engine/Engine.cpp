@@ -30,7 +30,7 @@ void Engine::RefreshLive(Component* c) {
     // The lists it belongs to, lowest first: most components are in one.
     for (unsigned rest = lists; rest != 0; rest &= rest - 1) {
         const int k = __builtin_ctz(rest);
-        const bool want = enabled && (k == kAnimatorList || c->started_);
+        const bool want = enabled && (k == kAnimatorList ? !c->resting_ : c->started_);
         const uint8_t bit = static_cast<uint8_t>(1 << k);
         if (want == ((c->liveIn_ & bit) != 0)) continue;
         LiveComponents& l = live_[k];

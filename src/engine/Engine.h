@@ -90,7 +90,8 @@ public:
     static uint32_t NextId() { return ++lastId_; }
 
     // The live lists: per frame hook, the components whose class overrides it and that are
-    // enabled, active and started; and the enabled animators. Components join and leave as
+    // enabled, active and started; and the enabled animators that a frame can change (one
+    // holding the end of its clip rests until it plays again). Components join and leave as
     // their state changes, so a frame walks only what has something to do, in registration
     // order. A walk visits what is live when the walk reaches it, as if it checked every
     // registered component in turn: one that joins behind the walk waits for the next frame,
