@@ -1,3 +1,5 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/ObjectPool.h"
@@ -62,6 +64,90 @@ TEST_F(Routines, UntilResumesWhenTheConditionHolds) {
     flag = true;
     Frames(1);
     EXPECT_TRUE(c->finished);
+}
+
+namespace {
+struct Waits : Component {
+    std::vector<std::string> log;  // "name@frame" as each wait ends
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void Note(const char* name) { log.push_back(std::string(name) + "@" + std::to_string(Time::frameCount)); }
+    Routine CSeconds(const char* name, float s) {
+        co_await Seconds{s};
+        Note(name);
+    }
+    Routine CRealtime(const char* name, float s) {
+        co_await SecondsRealtime{s};
+        Note(name);
+    }
+    Routine CNextFrame(const char* name) {
+        co_await NextFrame{};
+        Note(name);
+    }
+    Routine CUntil(const char* name, const bool* flag) {
+        co_await Until{[flag] { return *flag; }};
+        Note(name);
+    }
+    Routine CSecondsThenChild(const char* name, float s) {
+        co_await Seconds{s};
+        Note(name);
+        StartCoroutine(CNextFrame("child"));
+    }
+    Routine CSecondsTwice(const char* name, float s) {
+        co_await Seconds{s};
+        Note(name);
+        co_await Seconds{0.25f};
+        Note("again");
+    }
+};
+}  // namespace
+
+// Frames where no routine's wait is over skip the routines; each wait still ends on its own
+// frame, whether the routine was started before the frames, from an Update or by another
+// routine, or waits again, while another routine waits for a long time. Quarter-second frames keep every time
+// exact; game time stands still for the first four frames (real time does not).
+TEST_F(Routines, EachWaitEndsOnItsFrameWhileAnotherWaitsLong) {
+    struct Case {
+        const char* what;
+        std::function<void(Waits&, bool& flag)> start, update;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"real time", [](Waits& w, bool&) { w.StartCoroutine(w.CRealtime("real", 0.75f)); }, nullptr,
+         {"real@3"}},
+        {"game time, from an Update, twice", nullptr,
+         [](Waits& w, bool&) {
+             if (Time::frameCount == 5) w.StartCoroutine(w.CSecondsTwice("short", 0.5f));
+         },
+         {"short@7", "again@8"}},
+        {"the next frame, started by a routine",
+         [](Waits& w, bool&) { w.StartCoroutine(w.CSecondsThenChild("parent", 0.5f)); }, nullptr,
+         {"parent@6", "child@7"}},
+        {"next frame, from an Update",
+         nullptr, [](Waits& w, bool&) {
+             if (Time::frameCount == 6) w.StartCoroutine(w.CNextFrame("next"));
+         },
+         {"next@7"}},
+        {"a condition", [](Waits& w, bool& flag) { w.StartCoroutine(w.CUntil("until", &flag)); },
+         [](Waits&, bool& flag) { flag = Time::frameCount == 9; }, {"until@9"}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        auto* w = GameObject::Create("a")->AddComponent<Waits>();
+        bool flag = false;
+        w->StartCoroutine(w->CSeconds("long", 10));
+        if (c.start) c.start(*w, flag);
+        if (c.update) w->onUpdate = [&] { c.update(*w, flag); };
+        Time::timeScale = 0;
+        Frames(4, 0.25f);
+        Time::timeScale = 1;
+        Frames(39, 0.25f);
+        EXPECT_EQ(w->log, c.log) << c.what;
+        Frames(1, 0.25f);
+        EXPECT_EQ(w->log.back(), "long@44") << c.what;
+    }
 }
 
 TEST_F(Routines, EndWhenAPooledOwnerGoesBackToThePool) {

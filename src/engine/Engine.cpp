@@ -124,6 +124,8 @@ RoutineId Engine::StartRoutine(Component* owner, Routine r) {
         h.destroy();
         s.handle = {};
         MarkDead(s);
+    } else {
+        NoteWait(h.promise());
     }
     return id;
 }
@@ -167,6 +169,24 @@ int Engine::liveRoutineCount() {
 }
 
 void Engine::ResumeRoutines() {
+    // Most frames of a battle come before any waiting routine's time, and end no routine.
+    const RoutineWake& wake = routineWake_;
+    if (wake.everyFrame || Time::time >= wake.at || Time::unscaledTime >= wake.realtimeAt)
+        ResumeDueRoutines();
+    if (deadRoutines_ != 0) SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+    deadRoutines_ = 0;
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
+        routines_.end());
+}
+
+void Engine::ResumeDueRoutines() {
+    // Gathered again from every routine that still waits after this walk; one started during
+    // the walk notes its wait as it suspends.
+    routineWake_ = {};
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         if (routines_[i].dead) continue;
@@ -188,7 +208,11 @@ void Engine::ResumeRoutines() {
                 ready = Time::frameCount > p.suspendedFrame && (!p.until || p.until());
                 break;
         }
-        if (!ready || routines_[i].dead) continue;
+        if (routines_[i].dead) continue;
+        if (!ready) {
+            NoteWait(p);
+            continue;
+        }
         p.wait = Routine::promise_type::Wait::None;
         routines_[i].running = true;
         h.resume();
@@ -198,14 +222,10 @@ void Engine::ResumeRoutines() {
             h.destroy();
             s.handle = {};
             MarkDead(s);
+        } else {
+            NoteWait(h.promise());
         }
     }
-    // Most frames end no routine: the sweep runs only when one did.
-    if (deadRoutines_ == 0) return;
-    deadRoutines_ = 0;
-    routines_.erase(
-        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
-        routines_.end());
 }
 
 void Engine::Invoke(std::function<void()> fn, float seconds, Component* owner) {
@@ -423,6 +443,7 @@ void Engine::Reset() {
         if (s.handle) s.handle.destroy();
     routines_.clear();
     deadRoutines_ = 0;
+    routineWake_ = {};
     delayed_.clear();
     frameStart_.clear();
     {

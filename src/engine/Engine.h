@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,15 @@
 struct LiveComponents {
     std::vector<Component*> items;  // by registration order
     uint64_t version = 0;           // grows with every change, so that a walk can tell
+};
+
+// What the waiting routines wait for, gathered as they suspend: whether one looks every frame
+// (the next frame, a condition), and the earliest game and real time one waits for. A frame
+// before all of those resumes nothing and skips the walk.
+struct RoutineWake {
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    bool everyFrame = false;
+    double at = kNever, realtimeAt = kNever;
 };
 
 // The frame loop and the world that owns every object. One Tick:
@@ -143,6 +153,8 @@ private:
         std::function<void()> fn;
     };
     static void ResumeRoutines();
+    [[gnu::noinline]] static void ResumeDueRoutines();
+    [[gnu::noinline]] static void SweepRoutines();
     static void MarkDead(RoutineSlot& s);
     static void RunDelayed();
     static void RunPosted();
@@ -159,6 +171,17 @@ private:
     static inline uint64_t lastComponentSeq_ = 0;
     static inline std::vector<RoutineSlot> routines_;
     static inline size_t deadRoutines_ = 0;  // marked dead since the last sweep
+    static inline RoutineWake routineWake_;
+    static void NoteWait(const Routine::promise_type& p) {
+        using Wait = Routine::promise_type::Wait;
+        RoutineWake& w = routineWake_;
+        if (p.wait == Wait::Seconds)
+            w.at = std::min(w.at, p.resumeAt);
+        else if (p.wait == Wait::Realtime)
+            w.realtimeAt = std::min(w.realtimeAt, p.resumeAt);
+        else
+            w.everyFrame = true;  // the next frame, a condition
+    }
     static inline std::vector<Delayed> delayed_;
     static inline std::vector<Delayed> delayedScratch_;
     static inline std::vector<std::function<void()>> posted_;
