@@ -114,12 +114,11 @@ public:
     static void ForEachLive(int list, uint64_t newest, F&& f) {
         LiveComponents& l = live_[list];
         Component* const* items = l.items.data();
-        size_t n = l.items.size();
+        size_t n = CountUpTo(items, l.items.size(), newest);
         uint64_t version = l.version;
         for (size_t i = 0; i < n;) {
             Component* c = items[i];
             const uint64_t seq = c->seq_;
-            if (seq > newest) return;
             f(c);
             if (l.version == version) {
                 ++i;
@@ -127,13 +126,18 @@ public:
             }
             // The list changed during the visit: go on with the first entry after this one.
             items = l.items.data();
-            n = l.items.size();
+            n = CountUpTo(items, l.items.size(), newest);
             version = l.version;
-            i = static_cast<size_t>(
-                std::upper_bound(items, items + n, seq,
-                                 [](uint64_t s, const Component* e) { return s < e->seq_; }) -
-                items);
+            i = CountUpTo(items, n, seq);
         }
+    }
+    // How many of the first n entries (in registration order) were registered by `seq`.
+    static size_t CountUpTo(Component* const* items, size_t n, uint64_t seq) {
+        // Usually all of them: a walk's list rarely holds anything newer than the walk.
+        if (n == 0 || items[n - 1]->seq_ <= seq) return n;
+        return static_cast<size_t>(
+            std::upper_bound(items, items + n, seq, [](uint64_t s, const Component* e) { return s < e->seq_; }) -
+            items);
     }
     static uint64_t newestComponent() { return lastComponentSeq_; }
     static size_t liveCount(int list) { return live_[list].items.size(); }
