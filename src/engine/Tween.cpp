@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/FreeSlots.h"
 #include "engine/Transform.h"
 
 namespace {
@@ -37,15 +38,7 @@ TweenRec* Get(uint32_t slot, uint32_t gen) {
 // A fresh record in a free slot; `handle` names it for the caller.
 TweenRec& Alloc(Kind k, Transform* t, float duration, TweenHandle& handle) {
     auto& recs = Recs();
-    auto& free = FreeSlots();
-    uint32_t slot;
-    if (!free.empty()) {
-        slot = free.back();
-        free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(recs.size());
-        recs.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(recs, FreeSlots());
     TweenRec& r = recs[slot];
     uint32_t gen = r.gen + 1;
     r.setter = nullptr;

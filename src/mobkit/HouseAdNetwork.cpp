@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FreeSlots.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -164,14 +165,7 @@ void HouseAdNetwork::Pump() {
     // slot rather than in a notice of their own.
     if (bannerVisible() && Time::unscaledTime >= banner_.nextImpression) {
         banner_.nextImpression = Time::unscaledTime + settings_.bannerRefreshSeconds;
-        int32_t slot;
-        if (!freeRevenueSlots_.empty()) {
-            slot = freeRevenueSlots_.back();
-            freeRevenueSlots_.pop_back();
-        } else {
-            slot = static_cast<int32_t>(revenueSlots_.size());
-            revenueSlots_.emplace_back();
-        }
+        const int32_t slot = TakeSlot(revenueSlots_, freeRevenueSlots_);
         FillInfo(revenueSlots_[slot], banner_.adUnitId, Format::BANNER);
         notices_.push_back({Time::frameCount, nullptr, slot});
     }
