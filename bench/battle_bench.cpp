@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "engine/Engine.h"
 #include "engine/ObjectPool.h"
 #include "engine/Prefs.h"
+#include "mobkit/EventOutbox.h"
 #include "mobkit/EventPipeline.h"
 #include "platform/storage/PrefsStorage.h"
+#include "platform/storage/TextItemPrefsStore.h"
 #include "progress/GameDefine.h"
 #include "progress/GlobalConfig.h"
 #include "screens/UIController.h"
@@ -108,7 +111,59 @@ private:
     std::string folder_;
 };
 
-// Argument: 0 plays with the scenario runner's in-memory store, 1 with the device's store.
+// The browser's store (the web build's own code) over a stand-in for localStorage. The browser
+// keeps its items outside the module's heap, so the stand-in must not allocate for them either:
+// it keeps the few values the game rewrites under their keys and only the last outbox line.
+class BrowserStore {
+public:
+    bool Install() {
+        const auto* launched = dynamic_cast<const MemoryPrefsStore*>(&PlayerPrefs::Store());
+        if (!launched) return false;
+        auto store = std::make_unique<TextItemPrefsStore>(std::make_unique<Items>());
+        for (const auto& [key, value] : launched->values()) store->Write(key, value);
+        PlayerPrefs::SetStore(std::move(store));
+        return true;
+    }
+
+private:
+    // A removed item keeps its entry (the commit journal comes and goes on every change).
+    struct Items final : ITextItems {
+        bool Get(const std::string& key, std::string& text) override {
+            auto it = kept.find(key);
+            if (IsLine(key) || it == kept.end() || !it->second.present) return false;
+            text = it->second.text;
+            return true;
+        }
+        void Set(const std::string& key, const std::string& text) override {
+            if (IsLine(key)) {
+                lastLine = text;
+                return;
+            }
+            Item& item = kept[key];
+            item.present = true;
+            item.text = text;
+        }
+        void Remove(const std::string& key) override {
+            if (auto it = kept.find(key); it != kept.end()) it->second.present = false;
+        }
+        static bool IsLine(const std::string& key) {
+            static const std::string prefix =
+                TextItemPrefsStore::keyPrefix + Mobkit::EventOutbox::kEntryPrefix;
+            static const std::string head = TextItemPrefsStore::keyPrefix + Mobkit::EventOutbox::kHeadKey;
+            static const std::string tail = TextItemPrefsStore::keyPrefix + Mobkit::EventOutbox::kTailKey;
+            return key.rfind(prefix, 0) == 0 && key != head && key != tail;
+        }
+        struct Item {
+            bool present = false;
+            std::string text;
+        };
+        std::map<std::string, Item> kept;
+        std::string lastLine;
+    };
+};
+
+// Argument: 0 plays with the scenario runner's in-memory store, 1 with the device's store (the
+// SQLite file), 2 with the browser's store.
 void BM_BattlePhysicsStep(benchmark::State& state) {
     Debug::SetQuiet(true);
     if (!LaunchBoard(15, 10)) {
@@ -118,6 +173,11 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
     DeviceStore deviceStore;
     if (state.range(0) == 1 && !deviceStore.Install()) {
         state.SkipWithError("the device's store could not be opened");
+        return;
+    }
+    BrowserStore browserStore;
+    if (state.range(0) == 2 && !browserStore.Install()) {
+        state.SkipWithError("the browser's store could not be set up");
         return;
     }
     // Nobody may die while we measure: the steady state of a battle is what repeats.
@@ -181,7 +241,7 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
 }
 // A fixed number of steps: the units' hit points last them (a faster build would otherwise run
 // more steps, see units die and measure a smaller battle).
-BENCHMARK(BM_BattlePhysicsStep)->ArgName("device_store")->Arg(0)->Arg(1)->Iterations(250'000);
+BENCHMARK(BM_BattlePhysicsStep)->ArgName("store")->Arg(0)->Arg(1)->Arg(2)->Iterations(250'000);
 
 // Arguments: units per side, their level.
 void BM_WholeBattle(benchmark::State& state) {

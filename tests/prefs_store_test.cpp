@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 #include "engine/Prefs.h"
@@ -322,6 +324,78 @@ TEST(TextItemPrefsStore, AChangeCutOffAtAnyStorageWriteComesBackWholeOrNotAtAll)
             break;
         }
     }
+}
+
+// What reaches localStorage, item by item: the values' texts, the journal of a change of more
+// than one key (sorted by key, a delete as null), and the same again when later commits reuse
+// the entries of earlier ones with other kinds and lengths.
+TEST(TextItemPrefsStore, EachWriteAndEachChangeReachesTheStorageAsTheseItems) {
+    struct Recording final : ITextItems {
+        bool Get(const std::string& key, std::string& text) override {
+            auto it = items.find(key);
+            if (it == items.end()) return false;
+            text = it->second;
+            return true;
+        }
+        void Set(const std::string& key, const std::string& text) override {
+            ops.push_back("set " + key + "=" + text);
+            items[key] = text;
+        }
+        void Remove(const std::string& key) override {
+            ops.push_back("remove " + key);
+            items.erase(key);
+        }
+        std::map<std::string, std::string> items;
+        std::vector<std::string> ops;
+    };
+    auto owned = std::make_unique<Recording>();
+    Recording& storage = *owned;
+    TextItemPrefsStore store(std::move(owned));
+    const std::string board = R"({"liAOData":[{"type":"DINOSAUR","lv":10,"posIndex":14}]})";
+    const struct {
+        std::function<void()> change;
+        std::vector<std::string> ops;
+    } cases[] = {
+        {[&] {
+             store.SetInt("lv", -42);
+             store.SetFloat("coin", 0.1f);
+             store.SetString("name", "caf\xc3\xa9");
+         },
+         {"set rumblox:lv=i:-42", "set rumblox:coin=f:0.100000001", "set rumblox:name=s:caf\xc3\xa9"}},
+        {[&] {
+             store.Commit([&] {
+                 store.SetString("AllyData", board);
+                 store.SetInt("lv", 3);
+                 store.DeleteKey("name");
+                 store.SetInt("lv", 4);  // the last write of a key is the one kept
+             });
+         },
+         {R"(set rumblox~commit={"AllyData":"s:{\"liAOData\":[{\"type\":\"DINOSAUR\",\"lv\":10,\"posIndex\":14}]}",)"
+          R"("lv":"i:4","name":null})",
+          "set rumblox:AllyData=s:" + board, "set rumblox:lv=i:4", "remove rumblox:name",
+          "remove rumblox~commit"}},
+        {[&] {
+             store.Commit([&] {
+                 store.SetString("name", "t");
+                 store.DeleteKey("AllyData");
+                 store.SetFloat("coin", 2.5f);
+             });
+         },
+         {R"(set rumblox~commit={"AllyData":null,"coin":"f:2.5","name":"s:t"})", "remove rumblox:AllyData",
+          "set rumblox:coin=f:2.5", "set rumblox:name=s:t", "remove rumblox~commit"}},
+        {[&] { store.Commit([&] { store.SetInt("lv", 5); }); }, {"set rumblox:lv=i:5"}},
+        {[&] { store.Commit([&] {}); }, {}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(c);
+        storage.ops.clear();
+        cases[c].change();
+        EXPECT_EQ(storage.ops, cases[c].ops);
+    }
+    EXPECT_EQ(store.GetInt("lv"), 5);
+    EXPECT_EQ(store.GetFloat("coin"), 2.5f);
+    EXPECT_EQ(store.GetString("name"), "t");
+    EXPECT_FALSE(store.HasKey("AllyData"));
 }
 
 TEST(TextItemPrefsStore, AnUnreadableJournalIsDroppedWithOneLogLine) {

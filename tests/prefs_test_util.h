@@ -29,12 +29,19 @@ struct TempDir {
 
 // Installs an empty in-memory store for one test and puts the previous store back after it.
 struct ScopedMemoryPrefs {
-    ScopedMemoryPrefs() : previous(PlayerPrefs::SetStore(std::make_unique<MemoryPrefsStore>())) {}
+    ScopedMemoryPrefs() : previous(PlayerPrefs::SetStore(Recording())) {}
     ~ScopedMemoryPrefs() { PlayerPrefs::SetStore(std::move(previous)); }
     ScopedMemoryPrefs(const ScopedMemoryPrefs&) = delete;
     ScopedMemoryPrefs& operator=(const ScopedMemoryPrefs&) = delete;
     MemoryPrefsStore& store() { return static_cast<MemoryPrefsStore&>(PlayerPrefs::Store()); }
     std::unique_ptr<IPrefsStore> previous;
+
+private:
+    static std::unique_ptr<MemoryPrefsStore> Recording() {
+        auto store = std::make_unique<MemoryPrefsStore>();
+        store->recordWrites = true;
+        return store;
+    }
 };
 
 // localStorage in a map that outlives the store; beforeChange runs before every set or remove
@@ -43,10 +50,11 @@ struct MapTextItems final : ITextItems {
     explicit MapTextItems(std::shared_ptr<std::map<std::string, std::string>> shared =
                               std::make_shared<std::map<std::string, std::string>>())
         : items(std::move(shared)) {}
-    std::optional<std::string> Get(const std::string& key) override {
+    bool Get(const std::string& key, std::string& text) override {
         auto it = items->find(key);
-        if (it == items->end()) return std::nullopt;
-        return it->second;
+        if (it == items->end()) return false;
+        text = it->second;
+        return true;
     }
     void Set(const std::string& key, const std::string& text) override {
         if (beforeChange) beforeChange();

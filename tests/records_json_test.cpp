@@ -185,17 +185,29 @@ TEST(ObjectWriter, WritesTheBytesOfTheSameTreeDumped) {
         bool number;
         std::string text;
         double value;
+        bool null = false;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<std::vector<Member>> cases = {
         {},
         {{"time", true, "", 1766600000.125}, {"app", false, "com.example", 0}},
-        {{"whole", true, "", 30.0}, {"small", true, "", 0.0123}, {"tiny", true, "", 1e-7},
-         {"huge", true, "", 1e300}, {"neg", true, "", -0.0}, {"nan", true, "", nan}, {"inf", true, "", inf}},
-        {{"quote\"back\\slash", false, "tab\tnew\nline\r\b\f", 0}, {"ctl", false, std::string("\x01\x1f\x7f", 3), 0}},
-        {{"utf8", false, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", 0}, {"bad", false, "a\xff" "b\xc3", 0}},
+        {{"whole", true, "", 30.0},
+         {"small", true, "", 0.0123},
+         {"tiny", true, "", 1e-7},
+         {"huge", true, "", 1e300},
+         {"neg", true, "", -0.0},
+         {"nan", true, "", nan},
+         {"inf", true, "", inf}},
+        {{"quote\"back\\slash", false, "tab\tnew\nline\r\b\f", 0},
+         {"ctl", false, std::string("\x01\x1f\x7f", 3), 0}},
+        {{"utf8", false, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", 0},
+         {"bad", false,
+          "a\xff"
+          "b\xc3",
+          0}},
         {{"", false, "", 0}, {"long", false, std::string(300, 'x'), 0}},
+        {{"gone", false, "", 0, true}, {"kept", false, "i:3", 0}, {"", false, "", 0, true}},
     };
     Json::ObjectWriter writer;
     for (size_t c = 0; c < cases.size(); ++c) {
@@ -207,7 +219,10 @@ TEST(ObjectWriter, WritesTheBytesOfTheSameTreeDumped) {
         tree["sdk"] = "analytics";
         writer.Open("params");
         for (const Member& m : cases[c]) {
-            if (m.number) {
+            if (m.null) {
+                writer.Null(m.name);
+                inner[m.name] = Json::Value();
+            } else if (m.number) {
                 writer.Number(m.name, m.value);
                 inner[m.name] = m.value;
             } else {
@@ -226,7 +241,9 @@ TEST(ObjectWriter, WritesTheBytesOfTheSameTreeDumped) {
     writer.Open("p");
     writer.Text("bad", "a\xff");
     writer.Number("nan", nan);
-    EXPECT_EQ(writer.Finish(), "{\"n\":30.0,\"p\":{\"bad\":\"a\xef\xbf\xbd\",\"nan\":null}}") << "closed by Finish";
+    writer.Null("gone");
+    EXPECT_EQ(writer.Finish(), "{\"n\":30.0,\"p\":{\"bad\":\"a\xef\xbf\xbd\",\"nan\":null,\"gone\":null}}")
+        << "closed by Finish";
 }
 
 TEST(JsonParse, RefusesDeepNestingAndKeepsTheLastOfTwoEqualNames) {

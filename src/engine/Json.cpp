@@ -180,6 +180,11 @@ void ObjectWriter::Number(std::string_view name, double value) {
     impl_->Write(impl_->number);
 }
 
+void ObjectWriter::Null(std::string_view name) {
+    Name(name);
+    impl_->out.append("null");
+}
+
 void ObjectWriter::Open(std::string_view name) {
     Name(name);
     impl_->out.push_back('{');

@@ -54,6 +54,7 @@ public:
     void Begin();
     void Text(std::string_view name, std::string_view value);
     void Number(std::string_view name, double value);
+    void Null(std::string_view name);
     // A member whose value is an object, open until the matching Close.
     void Open(std::string_view name);
     void Close();

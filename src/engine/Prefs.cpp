@@ -114,7 +114,7 @@ void MemoryPrefsStore::Put(const std::string& key, const V& value) {
     } else {
         values_.emplace(key, value);
     }
-    writes.push_back(key);
+    if (recordWrites) writes.push_back(key);
 }
 void MemoryPrefsStore::Write(const std::string& key, const PrefValue& value) {
     Put(key, value);

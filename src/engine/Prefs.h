@@ -82,8 +82,11 @@ public:
 
     const std::map<std::string, PrefValue>& values() const { return values_; }
     int saveCount = 0;
-    int commitCount = 0;              // outermost commits kept
-    std::vector<std::string> writes;  // every key written, in order (tests count them)
+    int commitCount = 0;  // outermost commits kept
+    // With recordWrites on (the tests), every key written, in order; off, the list stays empty
+    // rather than growing through a long run of the scenario runner.
+    bool recordWrites = false;
+    std::vector<std::string> writes;
 
 protected:
     void BeginCommit() override { undoCount_ = 0; }

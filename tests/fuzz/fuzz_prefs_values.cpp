@@ -17,9 +17,11 @@ namespace {
 
 struct Items final : ITextItems {
     std::map<std::string, std::string> items;
-    std::optional<std::string> Get(const std::string& key) override {
+    bool Get(const std::string& key, std::string& text) override {
         auto it = items.find(key);
-        return it == items.end() ? std::nullopt : std::optional<std::string>(it->second);
+        if (it == items.end()) return false;
+        text = it->second;
+        return true;
     }
     void Set(const std::string& key, const std::string& text) override { items[key] = text; }
     void Remove(const std::string& key) override { items.erase(key); }

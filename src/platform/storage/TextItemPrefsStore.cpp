@@ -1,6 +1,7 @@
 #include "platform/storage/TextItemPrefsStore.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,38 +10,46 @@
 #include "engine/Debug.h"
 #include "engine/Json.h"
 
-TextItemPrefsStore::TextItemPrefsStore(std::unique_ptr<ITextItems> items) : items_(std::move(items)) {
+TextItemPrefsStore::TextItemPrefsStore(std::unique_ptr<ITextItems> items)
+    : items_(std::move(items)), journal_(std::make_unique<Json::ObjectWriter>()) {
     ReplayJournal();
 }
 
-std::string TextItemPrefsStore::Encode(const PrefValue& value) {
-    if (const int32_t* i = std::get_if<int32_t>(&value)) return "i:" + std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value)) {
-        char buf[48];
+TextItemPrefsStore::~TextItemPrefsStore() = default;
+
+void TextItemPrefsStore::Encode(const PrefValue& value, std::string& out) {
+    char buf[48];
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, *i).ptr;
+        out.assign("i:").append(buf, end);
+    } else if (const float* f = std::get_if<float>(&value)) {
         std::snprintf(buf, sizeof buf, "f:%.9g", static_cast<double>(*f));  // round-trips a float
-        return buf;
+        out.assign(buf);
+    } else {
+        out.assign("s:").append(std::get<std::string>(value));
     }
-    return "s:" + std::get<std::string>(value);
 }
 
 std::optional<PrefValue> TextItemPrefsStore::Decode(const std::string& text) {
     if (text.size() < 2 || text[1] != ':') return std::nullopt;
-    std::string body = text.substr(2);
+    // The body is read in place; strtoll and strtof stop at a NUL as they would in a copy.
+    const char* body = text.c_str() + 2;
+    const bool empty = text.size() == 2;
     char* end = nullptr;
     errno = 0;
     switch (text[0]) {
         case 's':
-            return PrefValue(std::move(body));
+            return PrefValue(text.substr(2));
         case 'i': {
-            long long v = std::strtoll(body.c_str(), &end, 10);
-            if (!body.empty() && *end == '\0' && errno == 0 && v >= std::numeric_limits<int32_t>::min() &&
+            long long v = std::strtoll(body, &end, 10);
+            if (!empty && *end == '\0' && errno == 0 && v >= std::numeric_limits<int32_t>::min() &&
                 v <= std::numeric_limits<int32_t>::max())
                 return PrefValue(static_cast<int32_t>(v));
             return std::nullopt;
         }
         case 'f': {
-            float v = std::strtof(body.c_str(), &end);
-            if (!body.empty() && *end == '\0') return PrefValue(v);
+            float v = std::strtof(body, &end);
+            if (!empty && *end == '\0') return PrefValue(v);
             return std::nullopt;
         }
         default:
@@ -48,70 +57,116 @@ std::optional<PrefValue> TextItemPrefsStore::Decode(const std::string& text) {
     }
 }
 
+const std::string& TextItemPrefsStore::ItemKey(const std::string& key) {
+    return itemKey_.assign(keyPrefix).append(key);
+}
+
 std::optional<PrefValue> TextItemPrefsStore::Read(const std::string& key) {
-    std::optional<std::string> text;
-    auto it = pending_.find(key);
-    if (InCommit() && it != pending_.end())
-        text = it->second;
-    else
-        text = items_->Get(keyPrefix + key);
-    if (!text) return std::nullopt;
+    const std::string* text = nullptr;
+    if (InCommit())
+        if (auto it = pending_.find(key); it != pending_.end()) {
+            if (!it->second.present) return std::nullopt;
+            text = &it->second.text;
+        }
+    if (text == nullptr) {
+        if (!items_->Get(ItemKey(key), read_)) return std::nullopt;
+        text = &read_;
+    }
     if (auto value = Decode(*text)) return value;
     Debug::LogWarning("Prefs: key \"" + key +
                       "\" in localStorage holds a value of unknown form; reading it as absent");
     return std::nullopt;
 }
 
-void TextItemPrefsStore::Apply(const std::string& key, const std::optional<std::string>& text) {
+void TextItemPrefsStore::Apply(const std::string& key, const std::string* text) {
     if (text)
-        items_->Set(keyPrefix + key, *text);
+        items_->Set(ItemKey(key), *text);
     else
-        items_->Remove(keyPrefix + key);
+        items_->Remove(ItemKey(key));
+}
+
+TextItemPrefsStore::Pending& TextItemPrefsStore::PendingFor(const std::string& key) {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (sparePending_.empty()) return pending_[key];
+    PendingMap::node_type node = std::move(sparePending_.back());
+    sparePending_.pop_back();
+    node.key() = key;
+    return pending_.insert(std::move(node)).position->second;
+}
+
+void TextItemPrefsStore::RecyclePending() {
+    while (!pending_.empty() && sparePending_.size() < kSparePending)
+        sparePending_.push_back(pending_.extract(pending_.begin()));
+    pending_.clear();
 }
 
 void TextItemPrefsStore::Write(const std::string& key, const PrefValue& value) {
-    if (InCommit())
-        pending_[key] = Encode(value);
-    else
-        Apply(key, Encode(value));
+    if (InCommit()) {
+        Pending& p = PendingFor(key);
+        Encode(value, p.text);
+        p.present = true;
+    } else {
+        Encode(value, encoded_);
+        Apply(key, &encoded_);
+    }
+}
+
+void TextItemPrefsStore::WriteText(const std::string& key, const std::string& value) {
+    if (InCommit()) {
+        Pending& p = PendingFor(key);
+        p.text.assign("s:").append(value);
+        p.present = true;
+    } else {
+        encoded_.assign("s:").append(value);
+        Apply(key, &encoded_);
+    }
 }
 
 void TextItemPrefsStore::Delete(const std::string& key) {
     if (InCommit())
-        pending_[key] = std::nullopt;
+        PendingFor(key).present = false;
     else
-        Apply(key, std::nullopt);
+        Apply(key, nullptr);
 }
 
 void TextItemPrefsStore::EndCommit(bool keep) {
-    auto pending = std::move(pending_);
-    pending_.clear();
-    if (!keep || pending.empty()) return;
-    if (pending.size() > 1) {
+    // Whatever happens below (a storage write may throw), the commit's entries are done with.
+    struct Recycle {
+        TextItemPrefsStore& store;
+        ~Recycle() { store.RecyclePending(); }
+    } recycle{*this};
+    if (!keep || pending_.empty()) return;
+    const bool journaled = pending_.size() > 1;
+    if (journaled) {
         // The journal: {"key": "i:42", "gone": null, ...} in one item.
-        Json::Value journal = Json::Value::object();
-        for (const auto& [key, text] : pending) journal[key] = text ? Json::Value(*text) : Json::Value();
-        items_->Set(journalKey, Json::Dump(journal));
+        Json::ObjectWriter& w = *journal_;
+        w.Begin();
+        for (const auto& [key, p] : pending_) {
+            if (p.present)
+                w.Text(key, p.text);
+            else
+                w.Null(key);
+        }
+        items_->Set(journalKey, w.Finish());
     }
-    for (const auto& [key, text] : pending) Apply(key, text);
-    if (pending.size() > 1) items_->Remove(journalKey);
+    for (const auto& [key, p] : pending_) Apply(key, p.present ? &p.text : nullptr);
+    if (journaled) items_->Remove(journalKey);
 }
 
 void TextItemPrefsStore::ReplayJournal() {
-    std::optional<std::string> text = items_->Get(journalKey);
-    if (!text) return;
+    std::string text;
+    if (!items_->Get(journalKey, text)) return;
     bool ok = false;
-    if (text->size() <= maxJournalBytes) {
+    if (text.size() <= maxJournalBytes) {
         // Flat by construction: one level of members, each a text or null.
         std::string error;
-        const Json::Value journal = Json::Parse(*text, error).value_or(Json::Value());
+        const Json::Value journal = Json::Parse(text, error).value_or(Json::Value());
         ok = journal.is_object();
         for (auto it = journal.begin(); ok && it != journal.end(); ++it)
             ok = it->is_string() || it->is_null();
         if (ok) {
             for (auto it = journal.begin(); it != journal.end(); ++it)
-                Apply(it.key(),
-                      it->is_string() ? std::optional<std::string>(it->get<std::string>()) : std::nullopt);
+                Apply(it.key(), it->is_string() ? &it->get_ref<const std::string&>() : nullptr);
             Debug::Log("Prefs: finished a change that was cut off (" + std::to_string(journal.size()) +
                        " values)");
         }

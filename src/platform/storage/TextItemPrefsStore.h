@@ -10,14 +10,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 
-// The primitive text storage: getItem / setItem / removeItem.
+namespace Json {
+class ObjectWriter;
+}
+
+// The primitive text storage: getItem / setItem / removeItem. Get fills `text` (its buffer is
+// reused: the store reads the outbox counters on every analytics event) and says whether the
+// item is there.
 class ITextItems {
 public:
     virtual ~ITextItems() = default;
-    virtual std::optional<std::string> Get(const std::string& key) = 0;
+    virtual bool Get(const std::string& key, std::string& text) = 0;
     virtual void Set(const std::string& key, const std::string& text) = 0;
     virtual void Remove(const std::string& key) = 0;
 };
@@ -32,24 +39,45 @@ public:
     static constexpr size_t maxJournalBytes = 8u << 20;
 
     explicit TextItemPrefsStore(std::unique_ptr<ITextItems> items);
+    ~TextItemPrefsStore() override;
 
     std::optional<PrefValue> Read(const std::string& key) override;
     void Write(const std::string& key, const PrefValue& value) override;
+    void WriteText(const std::string& key, const std::string& value) override;
     void Delete(const std::string& key) override;
     void Save() override {}
 
-    static std::string Encode(const PrefValue& value);
+    // The item's text of a value, into `out` (its buffer reused).
+    static void Encode(const PrefValue& value, std::string& out);
     static std::optional<PrefValue> Decode(const std::string& text);
 
 protected:
-    void BeginCommit() override { pending_.clear(); }
+    void BeginCommit() override { RecyclePending(); }
     void EndCommit(bool keep) override;
 
 private:
+    // A write of the open commit (its encoded text) or a delete.
+    struct Pending {
+        bool present = false;
+        std::string text;
+    };
+    using PendingMap = std::map<std::string, Pending>;
+
     void ReplayJournal();
-    void Apply(const std::string& key, const std::optional<std::string>& text);
+    const std::string& ItemKey(const std::string& key);
+    void Apply(const std::string& key, const std::string* text);
+    Pending& PendingFor(const std::string& key);
+    void RecyclePending();
 
     std::unique_ptr<ITextItems> items_;
-    // Writes of the open commit: encoded text, or nothing for a delete.
-    std::map<std::string, std::optional<std::string>> pending_;
+    // Sorted by key: the journal lists them in this order.
+    PendingMap pending_;
+    // Entries of finished commits, kept with their buffers for the next ones: the analytics
+    // outbox commits on every event, during battles.
+    static constexpr size_t kSparePending = 16;
+    std::vector<PendingMap::node_type> sparePending_;
+    std::string itemKey_;  // keyPrefix + the key at hand
+    std::string read_;     // the item last read
+    std::string encoded_;  // a value written outside a commit
+    std::unique_ptr<Json::ObjectWriter> journal_;
 };
