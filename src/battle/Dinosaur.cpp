@@ -45,10 +45,14 @@ void Dinosaur::MoveToTarget() {
 
 Routine Dinosaur::Attack() {
     isAtk = true;
+    // Nothing moves it while the bite plays: it sits the steps out (a routine runs on a
+    // disabled component) and is back for the step after the hold.
+    SetEnabled(false);
     PlayAnim(state_atk);
     co_await Seconds{delayDmg};
     co_await Seconds{delayAtk};
     isAtk = false;
+    SetEnabled(true);
 }
 
 void Dinosaur::CheckAttack() {
