@@ -36,6 +36,8 @@ Transform* FigureKit::Part(const std::string& name, Transform* parent, Vec3 at, 
                            Quat rot) {
     Transform* t = Pivot(name, parent, at, rot);
     auto* r = t->gameObject->AddComponent<MeshRenderer>();
+    // The shape is built: every figure of the board and every card portrait keeps it.
+    shape.mesh->ShrinkToFit();
     r->mesh = shape.mesh;
     return t;
 }

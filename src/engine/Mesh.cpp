@@ -46,6 +46,13 @@ void Mesh::Append(const Mesh& o, Vec3 t, Quat r, Vec3 s, Color tint) {
     MarkChanged();
 }
 
+void Mesh::ShrinkToFit() {
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    colors.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 std::shared_ptr<Mesh> Mesh::Box(Vec3 size, Color c) {
     auto m = std::make_shared<Mesh>();
     Vec3 h = size * 0.5f;

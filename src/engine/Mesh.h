@@ -20,6 +20,9 @@ public:
     void MarkChanged() { ++version; }
     // Appends another mesh transformed by (t, r, s), tinted; flat normals are kept.
     void Append(const Mesh& other, Vec3 t = {}, Quat r = {}, Vec3 s = Vec3::One(), Color tint = {});
+    // Gives back the room its vectors grew for appends to come: a mesh built of many parts
+    // holds up to twice its size otherwise, for as long as it lives.
+    void ShrinkToFit();
 
     // Primitives, centred on the origin, flat-shaded.
     static std::shared_ptr<Mesh> Box(Vec3 size = Vec3::One(), Color c = {});
