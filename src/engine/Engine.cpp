@@ -385,8 +385,9 @@ void Engine::Tick(float frameSeconds) {
     Input::BeginFrame();
     // Answers that arrived since the last frame continue on the main thread, before Update.
     Http::Poll();
-    RunFrameStartTasks();
-    RunStarts();
+    // Most frames have nothing waiting in the queues below: each is asked before it is run.
+    if (!frameStart_.empty()) RunFrameStartTasks();
+    if (!startQueue_.empty()) RunStarts();
 
     const double step = Time::fixedDeltaTime;
     while (fixedAccumulator_ + 1e-9 >= step) {
@@ -407,12 +408,12 @@ void Engine::Tick(float frameSeconds) {
     ResumeRoutines();
     Tween::UpdateAll(scaled);
     ParticleSystem::UpdateAll(scaled);
-    RunDelayed();
-    RunPosted();
-    DestroyPending();
+    if (!delayed_.empty() && delayed_.front().at <= Time::time) RunDelayed();
+    if (anyPosted_.load(std::memory_order_acquire)) RunPosted();
+    if (!destroyQueue_.empty()) DestroyPending();
     SceneManager::ProcessPending();
-    DestroyPending();
-    CompactRegistries();
+    if (!destroyQueue_.empty()) DestroyPending();
+    if (objectsDirty_ || !graveyard_.empty()) CompactRegistries();
     inTick_ = false;
 }
 

@@ -4,18 +4,9 @@ void Input::QueuePointer(EventType type, float x, float y) {
     queue_.push_back({type, x, y});
 }
 
-bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && down_;
-}
-bool Input::GetMouseButton(int button) {
-    return button == 0 && held_;
-}
-bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && up_;
-}
-
 void Input::BeginFrame() {
     down_ = up_ = false;
+    if (queue_.empty()) return;  // most frames: no pointer event
     size_t used = 0;
     for (; used < queue_.size(); ++used) {
         const PointerEvent& e = queue_[used];

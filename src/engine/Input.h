@@ -15,9 +15,9 @@ public:
         float x, y;
     };
     static void QueuePointer(EventType type, float x, float y);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool GetMouseButtonDown(int button) { return button == 0 && down_; }
+    static bool GetMouseButton(int button) { return button == 0 && held_; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && up_; }
     static Vec3 mousePosition() { return {position_.x, position_.y, 0}; }
     static Vec2 pointer() { return position_; }
     static bool pointerDown() { return held_; }

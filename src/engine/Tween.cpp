@@ -182,6 +182,7 @@ TweenHandle Tween::Value(float from, float to, float duration, std::function<voi
 
 void Tween::KillTarget(Transform* t, bool complete) {
     auto& recs = Recs();
+    if (recs.size() == FreeSlots().size()) return;  // no tween runs
     for (uint32_t i = 0; i < recs.size(); ++i)
         if (recs[i].active && recs[i].target == t) TweenHandle(i, recs[i].gen).Kill(complete);
 }
@@ -194,6 +195,7 @@ int Tween::ActiveCount() {
 
 void Tween::UpdateAll(float scaledDelta) {
     auto& recs = Recs();
+    if (recs.size() == FreeSlots().size()) return;  // most frames of a battle: no tween runs
     // Completion callbacks may start tweens; those wait for the next frame.
     size_t n = recs.size();
     for (uint32_t i = 0; i < n; ++i) {

@@ -84,6 +84,8 @@ float EventSystem::DragThreshold() {
 }
 
 void EventSystem::ProcessPointer() {
+    // Most frames: no finger on the screen, nothing pressed or lifted.
+    if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) return;
     Vec2 p = Input::pointer();
     if (Input::GetMouseButtonDown(0)) {
         Graphic* hit = RaycastTop(p);
