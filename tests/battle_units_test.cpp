@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
 
 using namespace battle_test;
@@ -110,6 +111,22 @@ TEST_F(BattleTest, TwoHitsWithinAFlashNeverLeaveTheBodyWhite) {
     EXPECT_EQ(u->mesh->material, u->normal);
     Seconds(1);
     EXPECT_EQ(u->mesh->material, u->normal);
+}
+
+// Tools that never draw take the hit without its flash, which only the picture shows.
+TEST_F(BattleTest, WithoutAPictureAHitTakesItsPointsAndStartsNoFlash) {
+    Build({Level({Dino(3, 12)}, {Dino(1, 12)})});
+    auto* u = static_cast<CombatUnit*>(On(12));
+    const int32_t hp = u->Hp();
+    const int routines = Engine::liveRoutineCount();
+    Application::isBatchMode = true;
+    u->GetAtk(1);
+    Application::isBatchMode = false;
+    EXPECT_EQ(u->Hp(), hp - 1);
+    EXPECT_EQ(u->mesh->material, u->normal);
+    EXPECT_EQ(Engine::liveRoutineCount(), routines);
+    u->GetAtk(1);
+    EXPECT_EQ(u->mesh->material, u->getDmg) << "with a picture the flash shows";
 }
 
 TEST_F(BattleTest, HitPointsFloorAtZeroKillOnceAndHideTheBar) {

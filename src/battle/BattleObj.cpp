@@ -1,6 +1,7 @@
 #include "battle/BattleObj.h"
 
 #include "battle/BattleManager.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "progress/GlobalConfig.h"
@@ -8,7 +9,8 @@
 void BattleObj::Init(BObjDetail /*data*/) {}
 
 void BattleObj::GetAtk(int32_t /*dmg*/) {
-    StartCoroutine(CChangeWhiteMat());
+    // The white flash of a hit feeds only the picture: tools that never draw leave it out.
+    if (!Application::isBatchMode) StartCoroutine(CChangeWhiteMat());
 }
 
 void BattleObj::ActiveBattle() {}
