@@ -165,6 +165,29 @@ TEST_F(ResultTest, MusicFollowsThePhaseAndTheSoundSwitch) {
     }
 }
 
+// A muted window will never have a device: the loops are not made for it, a window with
+// sound makes the one the phase wants.
+TEST_F(ResultTest, AWindowThatWillNeverSoundMakesNoMusic) {
+    BuildScreen();
+    scene.gc->TurnOnSound();
+    bm().state = G_STATE::PREPARE;
+    for (const bool neverHeard : {false, true}) {
+        SCOPED_TRACE(neverHeard ? "muted" : "with sound");
+        Audio::SetNeverHeard(neverHeard);
+        int made = 0;
+        auto* player = GameObject::Create("music")->AddComponent<MusicPlayer>();
+        player->prepareLoop = [&made] {
+            ++made;
+            return std::make_shared<AudioClip>();
+        };
+        player->LateUpdate();
+        EXPECT_EQ(made, neverHeard ? 0 : 1);
+        EXPECT_EQ(Audio::music() != nullptr, !neverHeard);
+        Audio::SetMusic(nullptr, 1);
+    }
+    Audio::SetNeverHeard(false);
+}
+
 // The web opens its audio device after the first game frame: the music asked for before it,
 // and not held by a full-screen advertisement, starts when the device comes.
 TEST(AudioDevice, ALateDevicePlaysTheMusicAskedForUnlessSuspended) {

@@ -44,6 +44,10 @@ public:
     // The music loop asked for (null: none), whether or not a device plays it.
     static void SetMusic(std::shared_ptr<AudioClip> clip, float volume);
     static const AudioClip* music() { return music_.get(); }
+    // Set by a back end that will never have a device (a muted window, a screenshot): the
+    // music loops, a megabyte of samples, are then not made for nobody.
+    static void SetNeverHeard(bool neverHeard) { neverHeard_ = neverHeard; }
+    static bool neverHeard() { return neverHeard_; }
     static bool suspended() { return suspended_; }
     static void ResetStats() {
         playCount_ = 0;
@@ -56,6 +60,7 @@ private:
     static inline int playCount_ = 0;
     static inline std::string lastClip_;
     static inline bool suspended_ = false;
+    static inline bool neverHeard_ = false;
     static inline std::shared_ptr<AudioClip> music_;
     static inline float musicVolume_ = 1;
 };

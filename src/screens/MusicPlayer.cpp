@@ -15,8 +15,8 @@ void MusicPlayer::LateUpdate() {
     const Track want = Want();
     if (want == playing_) return;
     playing_ = want;
-    // Headless runs hear nothing: the loops are not even made.
-    if (Application::isBatchMode) return;
+    // Headless runs and muted windows hear nothing: the loops are not even made.
+    if (Application::isBatchMode || Audio::neverHeard()) return;
     const auto& make = want == Track::BATTLE ? battleLoop : prepareLoop;
     Audio::SetMusic(want != Track::NONE && make ? make() : nullptr, volume);
 }

@@ -174,6 +174,7 @@ bool StartRenderer(Renderer& renderer) {
 int RunDesktop(const BackEndOptions& options, const std::function<void()>& start) {
     float dpi = 96;
     if (!HaveDisplay() || !OpenWindow(options.width, options.height, true, dpi)) return 1;
+    Audio::SetNeverHeard(!options.audio);
     int exitCode = 0;
     {
         Renderer renderer;
@@ -222,6 +223,7 @@ int RunScreenshot(const BackEndOptions& options, const std::function<void()>& st
     const int frames = options.frames > 0 ? options.frames : 30;
     float dpi = 96;
     if (!HaveDisplay() || !OpenWindow(options.width, options.height, false, dpi)) return 1;
+    Audio::SetNeverHeard(true);
     int exitCode = 0;
     {
         Renderer renderer;
