@@ -226,6 +226,29 @@ TEST_F(BattleTest, AUnitKilledInOneTryActsInTheNext) {
     }
 }
 
+// When its target falls, a character has nothing to face until its next shot picks a target:
+// from then on its model turns toward the new one.
+TEST_F(BattleTest, ACharacterWhoseTargetFallsTurnsTowardItsNextTarget) {
+    scene.charCardAtk = 0;  // nobody falls but the one the test kills
+    Build({Level({Char(1, 12)}, {Char(1, 10), Char(1, 14)})});
+    auto* shooter = AsChar(On(12));
+    BattleObj* first = bm().liObjEnemy[0];
+    BattleObj* next = bm().liObjEnemy[1];
+    const Vec3 from = shooter->transform()->position();
+    const Vec3 towardFirst = first->transform()->position() - from;
+    const Vec3 towardNext = next->transform()->position() - from;
+    ASSERT_GT(AngleBetween(towardFirst, towardNext), 0.5f) << "the two targets must lie apart";
+    Fight();
+    Seconds(1.5f);
+    ASSERT_EQ(shooter->target, first) << "the earlier created wins the tie";
+    EXPECT_LT(AngleBetween(shooter->anim->transform()->forward(), towardFirst), 0.05f);
+
+    static_cast<CombatUnit*>(first)->GetAtk(static_cast<CombatUnit*>(first)->Hp());
+    ASSERT_TRUE(RunUntil([&] { return shooter->target == next; }, 2)) << "the next shot picks the other";
+    Seconds(1.0f);
+    EXPECT_LT(AngleBetween(shooter->anim->transform()->forward(), towardNext), 0.05f);
+}
+
 // A character never leaves its slot; only its model turns. Each shot goes to the nearest
 // living opponent of that moment, from the pool of the shooter's level.
 TEST_F(BattleTest, CharacterStaysAndShootsTheNearestOpponentWithItsLevelsBullets) {

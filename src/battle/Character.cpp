@@ -17,9 +17,10 @@ void Character::FixedUpdate() {
     if (!BattleManager::instance || BattleManager::instance->state != G_STATE::BATTLE || !target ||
         target->isDie) {
         target = nullptr;
-        // Dead with nothing to face: only Init gives it a target again (a dead character does
-        // not search), so it leaves the steps until then rather than being asked every step.
-        if (isDie) SetEnabled(false);
+        // Nothing to face: only a shot's search (CheckAttack) or, for a dead one, Init gives it
+        // a target again, and both enable it; until then it leaves the steps rather than being
+        // asked every step.
+        SetEnabled(false);
         return;
     }
     // A dead character keeps turning toward a living target: only the model moves.
@@ -37,6 +38,7 @@ void Character::CheckAttack() {
         if (currState != state_idle) PlayAnim(state_idle);
         return;
     }
+    SetEnabled(true);  // back in the steps, to turn toward it (see FixedUpdate)
     SpawnBullet();
     PlayAtkSound();
 }
