@@ -5,6 +5,11 @@
 // CPU time on this thread, draw calls, GL calls, uniform uploads and heap allocations, of the
 // whole frame and of the renderer alone (which must stay 0 once warm).
 //
+// The full board's "/4" run draws into a 4x multisampled target resolved once per frame, as the window's
+// swap does, and add the frame's whole cost to the driver: the process's CPU time from the
+// frame's first call until its pixels are done (llvmpipe shades on threads of its own). On
+// one core (`taskset -c 13`) that is what a player's frame costs on a software rasteriser.
+//
 // With llvmpipe the vertex shaders run on this thread too; run with GALLIUM_NOOP=1 to see
 // our own CPU alone (Mesa then drops every draw).
 #include <EGL/egl.h>
@@ -34,7 +39,8 @@ constexpr int kWidth = 540, kHeight = 1170;  // the desktop window's size
 // A GLES 3 context with no window and no surface: drawing goes into our own framebuffer.
 class HeadlessGl {
 public:
-    bool Open() {
+    // samples: 0 for a plain target, else the window's multisampling (resolved per frame).
+    bool Open(int samples) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay)
@@ -49,24 +55,40 @@ public:
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
         if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
             return Fail("no surfaceless GLES 3 context");
-        // The window's target without its multisampling: colour and depth at the window's size.
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(2, rb_);
+        // The window's target: colour and depth at the window's size.
+        glGenFramebuffers(2, fbo_);
+        glGenRenderbuffers(3, rb_);
         glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kWidth, kHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Fail("no framebuffer");
+        if (samples > 0) {
+            glBindRenderbuffer(GL_RENDERBUFFER, rb_[2]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_[1]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[2]);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return Fail("no resolve target");
+            resolve_ = true;
+        }
         return true;
     }
-    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]); }
+    // What a swap does to a multisampled window: the samples averaged into the shown picture.
+    void Resolve() const {
+        if (!resolve_) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_[1]);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     ~HeadlessGl() {
         if (context_ != EGL_NO_CONTEXT) {
-            glDeleteFramebuffers(1, &fbo_);
-            glDeleteRenderbuffers(2, rb_);
+            glDeleteFramebuffers(2, fbo_);
+            glDeleteRenderbuffers(3, rb_);
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display_, context_);
         }
@@ -81,7 +103,8 @@ private:
     }
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
-    GLuint fbo_ = 0, rb_[2] = {0, 0};
+    GLuint fbo_[2] = {0, 0}, rb_[3] = {0, 0, 0};
+    bool resolve_ = false;
     std::string error_;
 };
 
@@ -131,10 +154,18 @@ std::string Stage(Scene scene, const std::function<double()>& frame) {
     return "";
 }
 
+// The process's CPU seconds, the driver's shading threads included.
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void RenderScene(benchmark::State& state, Scene scene) {
     Debug::SetQuiet(true);
     HeadlessGl gl;
-    if (!gl.Open()) {
+    const int samples = static_cast<int>(state.range(0));
+    if (!gl.Open(samples)) {
         state.SkipWithError(("no headless GL: " + gl.error()).c_str());
         return;
     }
@@ -156,19 +187,23 @@ void RenderScene(benchmark::State& state, Scene scene) {
         return;
     }
     uint64_t tickAllocs = 0, renderAllocs = 0;
+    double pixelSeconds = 0;  // the frames' whole cost, the driver's pixel work included
     auto frame = [&] {
         uint64_t before = alloc_counter::Count();
         Engine::Tick(SimGame::kFrameSeconds);
         tickAllocs += alloc_counter::Count() - before;
         gl.Bind();
         before = alloc_counter::Count();
-        const double started = ThreadCpuSeconds();
+        const double started = ThreadCpuSeconds(), processStarted = ProcessCpuSeconds();
         renderer.Render(kWidth, kHeight);
         renderAllocs += alloc_counter::Count() - before;
+        const double seconds = ThreadCpuSeconds() - started;
         // The frame's GL work belongs to the frame that asked for it; what the driver allocates
         // to wait for it is not the renderer's (a window swaps instead).
+        gl.Resolve();
         glFinish();
-        return ThreadCpuSeconds() - started;
+        pixelSeconds += ProcessCpuSeconds() - processStarted;
+        return seconds;
     };
     if (const std::string staged = Stage(scene, frame); !staged.empty()) {
         state.SkipWithError(staged.c_str());
@@ -176,6 +211,7 @@ void RenderScene(benchmark::State& state, Scene scene) {
     }
     for (int i = 0; i < 30; ++i) frame();  // shapes uploaded, caches and layouts warm
     tickAllocs = renderAllocs = 0;
+    pixelSeconds = 0;
 
     double cpu = 0;
     uint64_t frames = 0;
@@ -189,6 +225,7 @@ void RenderScene(benchmark::State& state, Scene scene) {
     }
     const auto n = static_cast<double>(frames);
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / n;
+    state.counters["with_pixels_ms_per_frame"] = pixelSeconds * 1000.0 / n;
     state.counters["draw_calls"] = calls.draws;
     state.counters["gl_calls"] = calls.calls;
     state.counters["uniforms"] = calls.uniforms;
@@ -207,8 +244,11 @@ void BM_RenderFight(benchmark::State& state) {
 void BM_RenderResult(benchmark::State& state) {
     RenderScene(state, Scene::Result);
 }
-BENCHMARK(BM_RenderFullBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderFight)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RenderResult)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Argument: the target's samples (0 plain, 4 as the window). Only the board still is measured
+// with its pixels: the fight and the result screen are staged by playing seconds of frames,
+// minutes each when every frame's pixels are shaded too.
+BENCHMARK(BM_RenderFullBoard)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFight)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderResult)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -100,16 +100,20 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 outColor;
 
-float Lightness(vec3 n) {
+// The share of the sun reaching this point, soft at the edges. Each fetch of a depth-compare
+// map with linear filtering is already a 2x2 comparison blended by where the point falls
+// between texels; four of them half a texel apart blend a 3x3 block with a flat middle and
+// ramps at its edges. Nine fetches a texel apart would widen the edge by one texel at twice
+// the cost, and on a software rasteriser the fetches are most of a frame's pixel work.
+float Lightness(float ndl) {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0 || uShadowTexel <= 0.0) return 1.0;
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float bias = 0.0015 + 0.003 * (1.0 - ndl);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * uShadowTexel, s.z - bias));
-    return sum / 9.0;
+    float depth = s.z - (0.0015 + 0.003 * (1.0 - ndl));
+    float h = 0.5 * uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(s.x - h, s.y - h, depth)) +
+                   texture(uShadowMap, vec3(s.x + h, s.y - h, depth)) +
+                   texture(uShadowMap, vec3(s.x - h, s.y + h, depth)) +
+                   texture(uShadowMap, vec3(s.x + h, s.y + h, depth)));
 }
 
 void main() {
@@ -123,7 +127,9 @@ void main() {
         float ndl = max(dot(n, -uLightDir), 0.0);
         // Sky from above, a little bounce from the ground: low-poly faces stay readable in shade.
         float sky = 0.75 + 0.25 * n.y;
-        vec3 light = uAmbient * sky + uLightColor * ndl * Lightness(n);
+        // A face turned from the sun gets none of it, shadowed or not: no lookup there.
+        vec3 light = uAmbient * sky;
+        if (ndl > 0.0) light += uLightColor * ndl * Lightness(ndl);
         rgb = base.rgb * light;
     }
     rgb += vEmission;  // already times its strength
