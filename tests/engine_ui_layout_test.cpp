@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine_test_util.h"
 
@@ -56,4 +57,21 @@ TEST_F(UiLayout, ScalesCarryFixedSizeChildrenAboutEachLevelsPivot) {
         EXPECT_FLOAT_EQ(b.width, c.close.width);
         EXPECT_FLOAT_EQ(b.height, c.close.height);
     }
+}
+
+// What the renderer asks of each element without a search: its kind, and its rectangle, which
+// may be added to the object after the element was first asked for it.
+TEST_F(UiLayout, AnElementKnowsItsKindAndFindsItsRectangleOnceThereIsOne) {
+    GameObject* go = GameObject::Create("label");
+    Text* text = go->AddComponent<Text>();
+    Image* image = go->AddComponent<Image>();
+    EXPECT_EQ(text->asText(), text);
+    EXPECT_EQ(text->asImage(), nullptr);
+    EXPECT_EQ(image->asImage(), image);
+    EXPECT_EQ(image->asText(), nullptr);
+    EXPECT_EQ(text->rectTransform(), nullptr) << "none yet";
+    RectTransform* first = go->AddComponent<RectTransform>();
+    go->AddComponent<RectTransform>();
+    EXPECT_EQ(text->rectTransform(), first) << "added after the first question";
+    EXPECT_EQ(image->rectTransform(), go->GetComponent<RectTransform>());
 }

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFind.h"
 
 float Graphic::EffectiveAlpha() const {
@@ -12,4 +13,9 @@ float Graphic::EffectiveAlpha() const {
         if (UiFind::Get<Canvas>(t->gameObject)) break;
     }
     return a;
+}
+
+RectTransform* Graphic::rectTransform() const {
+    if (rect_ == nullptr) rect_ = UiFind::Get<RectTransform>(gameObject);
+    return rect_;
 }

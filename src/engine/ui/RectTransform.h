@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/ComponentList.h"
 #include "engine/Math.h"
 
 class Canvas;
@@ -7,6 +8,10 @@ class Canvas;
 // Anchored rectangle of a UI element, in canvas units, relative to the parent's rectangle.
 class RectTransform : public Component {
 public:
+    // Listed so that the renderer finds the rotated elements once a frame.
+    RectTransform() { ComponentList<RectTransform>::Add(this); }
+    ~RectTransform() override { ComponentList<RectTransform>::Remove(this); }
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

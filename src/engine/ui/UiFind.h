@@ -6,6 +6,7 @@
 #pragma once
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/GameObject.h"
 
@@ -33,6 +34,15 @@ T* InParent(const GameObject* o) {
     for (const Transform* t = &o->transform; t; t = t->parent())
         if (T* c = Get<T>(t->gameObject)) return c;
     return nullptr;
+}
+
+// As o->GetComponentsInChildren(out): every T of `o` and of its active children, depth first.
+template <class T>
+void InChildren(const GameObject* o, std::vector<T*>& out) {
+    if (!o->activeInHierarchy()) return;
+    for (const auto& c : o->components())
+        if (T* t = As<T>(c.get())) out.push_back(t);
+    for (const Transform* c : o->transform.children()) InChildren(c->gameObject, out);
 }
 
 }  // namespace UiFind

@@ -47,7 +47,7 @@ void main() {
 )";
 
 const SpritePortrait* PortraitOf(const Graphic* g) {
-    const auto* image = dynamic_cast<const Image*>(g);
+    const Image* image = g->asImage();
     return image && image->sprite ? image->sprite->Portrait().get() : nullptr;
 }
 }  // namespace

@@ -12,10 +12,12 @@
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiFind.h"
 
 namespace {
 constexpr float kPressedScale = 0.94f;
@@ -54,7 +56,7 @@ Rect UiRenderer::ClipFor(const Graphic* g) const {
     for (const Transform* t = g->transform()->parent(); t != nullptr; t = t->parent()) {
         if (std::find(scrollObjects_.begin(), scrollObjects_.end(), t->gameObject) == scrollObjects_.end())
             continue;
-        if (const auto* rt = t->gameObject->GetComponent<RectTransform>())
+        if (const auto* rt = UiFind::Get<RectTransform>(t->gameObject))
             clip = Intersect(clip, rt->ScreenRect());
     }
     return clip;
@@ -78,6 +80,16 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
         if (s->gameObject->activeInHierarchy()) scrollObjects_.push_back(s->gameObject);
     anyPressed_ = std::any_of(ComponentList<Button>::All().begin(), ComponentList<Button>::All().end(),
                               [](const Button* b) { return b->isPressed(); });
+    // Likewise whether any element is turned (most frames none is) and whether any group fades
+    // what it holds: without either, an element's turn is none and its alpha its colour's.
+    const auto& rects = ComponentList<RectTransform>::All();
+    anyRotated_ = std::any_of(rects.begin(), rects.end(), [](const RectTransform* rt) {
+        return rt->gameObject->activeInHierarchy() && !(rt->transform()->localRotation() == Quat::Identity());
+    });
+    const auto& groups = ComponentList<CanvasGroup>::All();
+    anyFading_ = std::any_of(groups.begin(), groups.end(), [](const CanvasGroup* cg) {
+        return cg->gameObject->activeInHierarchy() && cg->alpha != 1;
+    });
     // Portraits shown for the first time are drawn off screen before the batch begins.
     portraits_.Prepare(drawList_);
 
@@ -86,7 +98,7 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
     batch_.ResetClip();
 
     for (Graphic* g : drawList_) {
-        const auto* rt = g->GetComponent<RectTransform>();
+        const RectTransform* rt = g->rectTransform();
         if (rt == nullptr) continue;
         const Canvas* canvas = rt->canvas();
         float k = canvas ? canvas->scaleFactor() : 1;
@@ -95,8 +107,8 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
         Rect local = rt->LocalRect();
         if (local.width > 0) k *= r.width / (local.width * (canvas ? canvas->scaleFactor() : 1));
         batch_.SetClip(ClipFor(g));
-        batch_.SetTransform(RotationFor(g));
-        DrawGraphic(g, r, k, g->EffectiveAlpha());
+        batch_.SetTransform(anyRotated_ ? RotationFor(g) : UiBatch::Affine{});
+        DrawGraphic(g, r, k, AlphaOf(g));
     }
     batch_.SetTransform({});
     batch_.ResetClip();
@@ -104,11 +116,15 @@ void UiRenderer::Draw(const Camera* camera, int width, int height) {
     batch_.End();
 }
 
+float UiRenderer::AlphaOf(const Graphic* g) const {
+    return anyFading_ ? g->EffectiveAlpha() : g->color.a;
+}
+
 UiBatch::Affine UiRenderer::RotationFor(const Graphic* g) {
     // Each rotated element turns itself and everything below it about its own pivot.
     UiBatch::Affine xf;
     for (const Transform* t = g->transform(); t != nullptr; t = t->parent()) {
-        const auto* rt = t->gameObject->GetComponent<RectTransform>();
+        const auto* rt = UiFind::Get<RectTransform>(t->gameObject);
         if (rt == nullptr) break;
         if (t->localRotation() == Quat::Identity()) continue;
         const float z = t->localRotation().EulerAngles().z;
@@ -121,7 +137,7 @@ UiBatch::Affine UiRenderer::RotationFor(const Graphic* g) {
 }
 
 bool UiRenderer::DrawnWithUi(const ParticleSystem& ps) {
-    const Canvas* canvas = ps.GetComponentInParent<Canvas>();
+    const Canvas* canvas = UiFind::InParent<Canvas>(ps.gameObject);
     return canvas != nullptr && canvas->renderMode == Canvas::RenderMode::ScreenSpace;
 }
 
@@ -130,7 +146,7 @@ void UiRenderer::DrawCanvasParticles() {
     // positions, speeds and sizes are canvas units measured from the emitter's pivot.
     for (const ParticleSystem* ps : ComponentList<ParticleSystem>::All()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty() || !DrawnWithUi(*ps)) continue;
-        const auto* rt = ps->GetComponentInParent<RectTransform>();
+        const auto* rt = UiFind::InParent<RectTransform>(ps->gameObject);
         const Canvas* canvas = rt ? rt->canvas() : nullptr;
         if (rt == nullptr || canvas == nullptr) continue;
         const Rect r = rt->ScreenRect();
@@ -160,9 +176,9 @@ void UiRenderer::DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha) {
     Color color = g->color;
     color.a = alpha;
     // A held button darkens and squashes a little, children included.
-    const Button* button = anyPressed_ ? g->GetComponentInParent<Button>() : nullptr;
+    const Button* button = anyPressed_ ? UiFind::InParent<Button>(g->gameObject) : nullptr;
     if (button && button->isPressed()) {
-        if (const auto* brt = button->GetComponent<RectTransform>()) {
+        if (const auto* brt = UiFind::Get<RectTransform>(button->gameObject)) {
             Rect br = brt->ScreenRect();
             r = ScaleAbout(r, br.Center(), kPressedScale);
             pxPerUnit *= kPressedScale;
@@ -171,9 +187,9 @@ void UiRenderer::DrawGraphic(Graphic* g, Rect r, float pxPerUnit, float alpha) {
             (button->targetGraphic == nullptr && button->gameObject == g->gameObject))
             color = Color{color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade, color.a};
     }
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
+    if (const Image* image = g->asImage()) {
         DrawImage(*image, r, color);
-    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+    } else if (const Text* text = g->asText()) {
         DrawText(*text, r, pxPerUnit, color);
     }
 }
@@ -387,10 +403,10 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
             continue;
         const float canvasDepth = camera.WorldToScreenPoint(canvas->transform()->position()).z;
         worldList_.clear();
-        canvas->gameObject->GetComponentsInChildren(worldList_);
+        UiFind::InChildren(canvas->gameObject, worldList_);
         for (Graphic* g : worldList_) {
             if (!g->enabled()) continue;
-            const auto* rt = g->GetComponent<RectTransform>();
+            const RectTransform* rt = g->rectTransform();
             Vec3 world = g->transform()->position();
             Vec3 screen = camera.WorldToScreenPoint(world);
             if (screen.z <= camera.nearClipPlane) continue;
@@ -412,6 +428,6 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int height) {
     });
     for (const WorldItem& item : worldItems_) {
         batch_.SetClip(ClipFor(item.graphic));
-        DrawGraphic(item.graphic, item.rect, item.pxPerUnit, item.graphic->EffectiveAlpha());
+        DrawGraphic(item.graphic, item.rect, item.pxPerUnit, AlphaOf(item.graphic));
     }
 }

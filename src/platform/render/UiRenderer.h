@@ -47,6 +47,7 @@ private:
     float Wrap(std::string_view s, float maxWidth);
     Rect ClipFor(const Graphic* g) const;
     static UiBatch::Affine RotationFor(const Graphic* g);
+    float AlphaOf(const Graphic* g) const;
     void DrawCanvasParticles();
 
     FontAtlas font_;
@@ -77,6 +78,8 @@ private:
     Layouts layouts_;
     std::vector<const GameObject*> scrollObjects_;  // this frame's, active
     bool anyPressed_ = false;                       // some button is held this frame
+    bool anyRotated_ = false;                       // some element on screen is turned
+    bool anyFading_ = false;                        // some group on screen has an alpha other than 1
     // Entries of texts gone quiet, kept with their storage for the next text that shows: a
     // pooled label coming back after a rest costs no allocation.
     std::vector<Layouts::node_type> spareLayouts_;
