@@ -38,8 +38,6 @@ constexpr const char* kUsage =
     "  --data-dir DIR        folder of the saved progress (default: the XDG data folder)\n"
     "  --mute                no sound\n"
     "  --stats [N]           every N frames (default 120) log the GL calls and renderer CPU time\n"
-    "  --band-rows N         draw the window in 4x multisampled bands N rows high (16..8192; default\n"
-    "                        128 on a software GL, the whole window on a GPU)\n"
     "  --script STEPS        pointer events at frames, e.g. \"40:tap:270,1060;90:drag:270,690,350,690,20\"\n"
     "                        (F:down|move|up|tap:X,Y or F:drag:X0,Y0,X1,Y1,N; pixels from the top left)\n"
     "  --ads SETTINGS        the ad network: "

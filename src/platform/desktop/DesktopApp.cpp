@@ -106,9 +106,9 @@ bool HaveDisplay() {
 }
 
 // Opens the GLES 3 window and makes its context current. A visible window is a phone held
-// upright, shrunk to fit the monitor's work area, at the monitor's density; a hidden one is
-// at 96 dpi. Neither has samples, depth or stencil: the renderer draws in multisampled bands
-// and copies them in, and a software GL would hold a whole window's samples in memory.
+// upright, shrunk to fit the monitor's work area, 4x multisampled, at the monitor's density; a
+// hidden one (pictures are drawn into their own multisampled target) has no samples, no depth
+// or stencil (a software GL would hold them in memory for nothing) and 96 dpi.
 bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwSetErrorCallback(OnError);
     if (glfwInit() == GLFW_FALSE) {
@@ -119,11 +119,13 @@ bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    if (!visible) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    if (!visible) {
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_DEPTH_BITS, 0);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    }
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     dpi = 96;
@@ -166,7 +168,7 @@ void CloseWindow() {
 }
 
 bool StartRenderer(Renderer& renderer) {
-    if (renderer.Init(true)) return true;
+    if (renderer.Init()) return true;
     Debug::LogError("Desktop: the renderer cannot start");
     return false;
 }
@@ -242,7 +244,7 @@ int RunScreenshot(const BackEndOptions& options, const std::function<void()>& st
             offscreen.Bind();
             renderer.Render(width, height);
             if (++frame >= frames) {
-                offscreen.Bind();
+                offscreen.Resolve();
                 if (!WriteFramebufferPng(options.screenshotPath, width, height)) exitCode = 1;
                 break;
             }

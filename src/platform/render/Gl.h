@@ -123,24 +123,3 @@ inline void UploadGrowing(GLenum target, GLsizeiptr bytes, const void* data, GLs
     }
     glBufferSubData(target, 0, bytes, data);
 }
-
-// A framebuffer with an RGBA8 colour and a 24-bit depth renderbuffer of `samples` samples
-// (up to what the GL offers), left bound; returns its status.
-inline GLenum CreateMultisampleTarget(int width, int height, int samples, GLuint& fbo, GLuint& color,
-                                      GLuint& depth) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = samples < 0 ? 0 : (samples > maxSamples ? static_cast<int>(maxSamples) : samples);
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER);
-}

@@ -77,8 +77,21 @@ bool PortraitCache::MakeTarget() {
         glReleaseShaderCompiler();  // as after the renderer's own programs
     }
     if (msFbo_ != 0) return true;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::clamp(4, 0, static_cast<int>(maxSamples));
+    glGenFramebuffers(1, &msFbo_);
     glGenFramebuffers(1, &resolveFbo_);
-    if (CreateMultisampleTarget(kSize, kSize, 4, msFbo_, msColor_, msDepth_) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kSize, kSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     // The caller puts back the framebuffer it had bound.
     ReleaseTarget();
     broken_ = true;

@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,24 +56,9 @@ double SecondsSinceStart() {
     return ticks > 0 ? uptime - std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks) : -1;
 #endif
 }
-// Rows of the bands a frame is drawn in: --band-rows N if given (16 to 8192), else 128 on a
-// software GL, whose samples live in the process's memory, and on a GPU one band as high as
-// the picture (-1).
-int BandRows(const std::string& glRenderer) {
-    if (Application::HasSetting("band-rows")) {
-        const std::string text = Application::GetSetting("band-rows");
-        char* end = nullptr;
-        const long rows = std::strtol(text.c_str(), &end, 10);
-        if (end != text.c_str() && *end == '\0' && rows >= 16 && rows <= 8192) return static_cast<int>(rows);
-        Debug::LogWarning("Setting --band-rows \"" + text + "\" is not 16 to 8192; using the default");
-    }
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-        if (glRenderer.find(software) != std::string::npos) return 128;
-    return -1;
-}
 }  // namespace
 
-bool Renderer::Init(bool inBands) {
+bool Renderer::Init() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "unknown";
@@ -83,7 +67,6 @@ bool Renderer::Init(bool inBands) {
         const long every = std::strtol(Application::GetSetting("stats").c_str(), nullptr, 10);
         statsEvery_ = every > 1 && every <= 100'000 ? static_cast<int>(every) : 120;
     }
-    if (inBands) bandRows_ = BandRows(renderer ? renderer : "");
     if (!world_.Init()) return false;
     StartupClock::Mark("world renderer");
     const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");
@@ -110,22 +93,16 @@ void Renderer::Render(int width, int height) {
     ++frames_;
     const double started = statsEvery_ > 0 ? ThreadSeconds() : 0;
     glCalls = {};
-    // A GL that cannot make the band (it logs why) gets the frame straight, once and for all.
-    const int rows = bandRows_ > 0 ? std::min(bandRows_, height) : height;
-    if (bandRows_ != 0 && !band_.Fit(width, rows)) bandRows_ = 0;
-    if (bandRows_ != 0) {
-        GLint target = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        for (int bottom = 0; bottom < height; bottom += rows) {
-            band_.Bind();
-            DrawBand(width, height, bottom);
-            band_.CopyInto(static_cast<GLuint>(target), bottom, std::min(rows, height - bottom));
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, width, height);
+    const Camera* camera = Camera::main();
+    if (camera != nullptr && camera->isActiveAndEnabled()) {
+        world_.Draw(*camera, width, height, frames_);
     } else {
-        DrawBand(width, height, 0);
+        camera = nullptr;
+        glViewport(0, 0, width, height);
+        glClearColor(0.08f, 0.09f, 0.12f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    ui_.Draw(camera, width, height);
     lastFrame_ = glCalls;
     // One line per run, also without --stats: how long a player waited for the board.
     if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {
@@ -137,23 +114,6 @@ void Renderer::Render(int width, int height) {
         Debug::Log(line);
     }
     if (statsEvery_ > 0) ReportStats(ThreadSeconds() - started);
-}
-
-void Renderer::DrawBand(int width, int height, int bottom) {
-    const Camera* camera = Camera::main();
-    if (camera != nullptr && camera->isActiveAndEnabled()) {
-        world_.Draw(*camera, width, height, frames_, bottom);
-    } else {
-        camera = nullptr;
-        glViewport(0, -bottom, width, height);
-        glClearColor(0.08f, 0.09f, 0.12f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // The 2D pass is laid out once a frame, in its first band.
-    if (bottom == 0)
-        ui_.Draw(camera, width, height);
-    else
-        ui_.Redraw(bottom);
 }
 
 void Renderer::ReportStats(double renderSeconds) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "platform/render/BandTarget.h"
 #include "platform/render/Gl.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/WorldRenderer.h"
@@ -10,10 +9,7 @@
 // world through the main camera, then the UI. Needs a current GL context.
 class Renderer {
 public:
-    // `inBands`: the frame is drawn band by band through a 4x multisampled target and copied
-    // into the bound framebuffer, which then needs neither samples nor depth (see BandTarget);
-    // otherwise it is drawn straight into the bound framebuffer.
-    bool Init(bool inBands = false);
+    bool Init();
     // Draws the engine's current state into the bound framebuffer.
     void Render(int width, int height);
     const std::string& glVersion() const { return glVersion_; }
@@ -23,10 +19,6 @@ public:
 
 private:
     void ReportStats(double renderSeconds);
-    // One band of the frame (or all of it), its row 0 the picture's row `bottom`.
-    void DrawBand(int width, int height, int bottom);
-    int bandRows_ = 0;  // 0: straight into the bound framebuffer; -1: one band as high as the picture
-    BandTarget band_;
     WorldRenderer world_;
     UiRenderer ui_;
     std::string glVersion_;

@@ -144,7 +144,7 @@ void UiBatch::Begin(int width, int height, GLuint fontTexture) {
 }
 
 void UiBatch::ResetClip() {
-    clip_ = {-kOpenClip, -kOpenClip, 2 * kOpenClip, 2 * kOpenClip};
+    clip_ = {-1e6f, -1e6f, 2e6f, 2e6f};
 }
 
 UiBatch::Affine UiBatch::Affine::RotationAbout(Vec2 pivot, float radians) {
@@ -275,39 +275,6 @@ void UiBatch::End() {
     Cut();
     if (runs_.empty() || !program_.valid()) return;
     Buffers& b = buffers_[frame_++ & 1];
-    glBindVertexArray(b.vao);
-    const auto vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-    const auto indexBytes = static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t));
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    UploadGrowing(GL_ARRAY_BUFFER, vertexBytes, vertices_.data(), b.vboBytes);
-    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices_.data(), b.iboBytes);
-    clipped_ = std::any_of(vertices_.begin(), vertices_.end(),
-                           [](const Vertex& v) { return v.clip[1] > -kOpenClip || v.clip[3] < kOpenClip; });
-    clipShift_ = 0;
-    DrawRuns();
-}
-
-void UiBatch::Redraw(int bandBottom) {
-    if (runs_.empty() || !program_.valid()) return;
-    Buffers& b = buffers_[(frame_ - 1) & 1];
-    glBindVertexArray(b.vao);
-    // Clip rectangles are in the picture's rows and the shader compares them with the band's
-    // own: a band higher up sees them lower by its bottom row.
-    if (clipped_ && bandBottom != clipShift_) {
-        const auto by = static_cast<float>(bandBottom - clipShift_);
-        for (Vertex& v : vertices_) {
-            if (v.clip[1] > -kOpenClip) v.clip[1] -= by;
-            if (v.clip[3] < kOpenClip) v.clip[3] -= by;
-        }
-        clipShift_ = bandBottom;
-        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        UploadGrowing(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                      vertices_.data(), b.vboBytes);
-    }
-    DrawRuns();
-}
-
-void UiBatch::DrawRuns() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -318,6 +285,12 @@ void UiBatch::DrawRuns() {
     glBindTexture(GL_TEXTURE_2D, font_);
     glUniform1i(uFont_, 0);
     glUniform1i(uImage_, 1);
+    glBindVertexArray(b.vao);
+    const auto vertexBytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    const auto indexBytes = static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t));
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    UploadGrowing(GL_ARRAY_BUFFER, vertexBytes, vertices_.data(), b.vboBytes);
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, indexBytes, indices_.data(), b.iboBytes);
     glActiveTexture(GL_TEXTURE1);
     GLuint bound = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {

@@ -56,16 +56,10 @@ public:
     // A texture (a picture drawn off screen, premultiplied) over `r`, tinted.
     void Picture(Rect r, GLuint texture, Color tint);
     void End();
-    // Draws the frame End() drew again, into a band of the picture whose row 0 is the picture's
-    // row `bandBottom`.
-    void Redraw(int bandBottom);
-    // A clip edge this far out clips nothing.
-    static constexpr float kOpenClip = 1e6f;
 
 private:
     // Ends the run of indices drawn with the current picture texture.
     void Cut();
-    void DrawRuns();
     void FillUv(Vertex& v, const UiFill& fill, Vec2 p) const;
     static void SetColor(uint8_t* out, Color c);
     ShaderProgram program_;
@@ -87,8 +81,6 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     Rect clip_;
-    bool clipped_ = false;  // some vertex's clip is bounded above or below
-    int clipShift_ = 0;     // rows the vertices' clips are moved down by
     Affine xf_;
     int width_ = 0, height_ = 0;
     GLuint font_ = 0;

@@ -27,8 +27,6 @@ public:
     // The font atlas baked at build time: its PNG and metrics (either may be empty: no text).
     bool Init(std::string_view fontAtlasPng, std::string_view fontMetrics);
     void Draw(const Camera* camera, int width, int height);
-    // The frame Draw() drew, again, into a band of the picture (see UiBatch::Redraw).
-    void Redraw(int bandBottom) { batch_.Redraw(bandBottom); }
     const FontAtlas& font() const { return font_; }
     // Particle systems under a screen-space canvas belong to the 2D pass, not the 3D one.
     static bool DrawnWithUi(const ParticleSystem& ps);

@@ -341,7 +341,9 @@ void WorldRenderer::DrawShadowMap() {
     glBindVertexArray(0);
 }
 
-void WorldRenderer::Prepare(const Camera& camera, int64_t frame) {
+void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t frame) {
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     plan_.Build(camera, frame);
     for (uint32_t id : plan_.dropped()) {
         auto it = gpu_.find(id);
@@ -354,19 +356,9 @@ void WorldRenderer::Prepare(const Camera& camera, int64_t frame) {
     for (const DrawPlan::Batch& b : plan_.batches()) Upload(b.shape);
     UploadSlots();
     if (shadows_) DrawShadowMap();
-    UploadParticles(camera);
-}
-
-void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t frame, int bandBottom) {
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (frame != preparedFrame_) {
-        preparedFrame_ = frame;
-        Prepare(camera, frame);
-    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, -bandBottom, width, height);
+    glViewport(0, 0, width, height);
     const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
@@ -414,11 +406,11 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    DrawParticles(viewProj);
+    DrawParticles(camera, viewProj);
     glDepthMask(GL_TRUE);
 }
 
-void WorldRenderer::UploadParticles(const Camera& camera) {
+void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
     particleVertices_.clear();
     const Vec3 right = camera.transform()->right(), up = camera.transform()->up();
     for (const ParticleSystem* ps : ComponentList<ParticleSystem>::All()) {
@@ -440,22 +432,16 @@ void WorldRenderer::UploadParticles(const Camera& camera) {
             }
         }
     }
-    particleCount_ = static_cast<GLsizei>(particleVertices_.size());
-    if (particleCount_ == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    UploadGrowing(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
-                  particleVertices_.data(), particleBytes_);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void WorldRenderer::DrawParticles(const Mat4& viewProj) {
-    if (particleCount_ == 0) return;
+    if (particleVertices_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     particles_.Use();
     glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, viewProj.m);
     glBindVertexArray(particleVao_);
-    glDrawArrays(GL_TRIANGLES, 0, particleCount_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    UploadGrowing(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                  particleVertices_.data(), particleBytes_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
     glBindVertexArray(0);
 }

@@ -21,11 +21,8 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
     bool Init();
-    // Draws into the bound framebuffer (width x height) and clears it first. A picture drawn in
-    // bands calls it once per band, with the picture's row that is the band's row 0: the first
-    // call of a frame builds and uploads what it draws and the shadow map, the others draw
-    // them again.
-    void Draw(const Camera& camera, int width, int height, int64_t frame, int bandBottom = 0);
+    // Draws into the bound framebuffer (width x height) and clears it first.
+    void Draw(const Camera& camera, int width, int height, int64_t frame);
     const DrawPlan& plan() const { return plan_; }
 
 private:
@@ -35,11 +32,9 @@ private:
         GLenum indexType = GL_UNSIGNED_SHORT;
     };
     const GpuShape& Upload(uint32_t shape);
-    void Prepare(const Camera& camera, int64_t frame);
     void UploadSlots();
     void DrawShadowMap();
-    void UploadParticles(const Camera& camera);
-    void DrawParticles(const Mat4& viewProj);
+    void DrawParticles(const Camera& camera, const Mat4& viewProj);
 
     ShaderProgram lit_, depth_, particles_;
     struct {
@@ -53,8 +48,6 @@ private:
     int slotRows_ = 0;  // allocated rows of the slot texture
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLsizeiptr particleBytes_ = 0;
-    GLsizei particleCount_ = 0;
-    int64_t preparedFrame_ = -1;
     struct ParticleVertex {
         float pos[3];
         uint8_t color[4];
