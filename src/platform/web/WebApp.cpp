@@ -50,7 +50,7 @@ struct State {
     bool audioResumed = false;
     bool hidden = false, sideways = false, paused = false;
     bool quiet = true;  // no frame drawn yet (see kQuietStartMs)
-    double firstTickMs = -1;
+    double quietUntilMs = 0;
     int presses = 0, releases = 0;  // as the engine's frames saw them
 };
 State state;
@@ -254,28 +254,35 @@ void FitCanvas() {
     }
 }
 
+// The first frame drawn (or the quiet time over): the page's look goes, and the loop follows
+// the display's frames from now on.
+void EndQuietStart() {
+    state.quiet = false;
+    JsRemovePageLoader();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void Frame() {
     if (JsTakeCanvasMoved()) FitCanvas();
     double now = emscripten_get_now();
     double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
     state.lastFrameMs = now;
-    // Sideways the board is covered: the battle waits instead of going on unseen.
-    if (state.sideways) return;
+    const bool quietOver = state.quiet && now >= state.quietUntilMs;
+    // Sideways the board is covered: the battle waits instead of going on unseen (and a phone
+    // held sideways from the start does not keep the short timer running).
+    if (state.sideways) {
+        if (quietOver) EndQuietStart();
+        return;
+    }
     Engine::Tick(static_cast<float>(dt));
     if (Input::GetMouseButtonDown(0)) ++state.presses;
     if (Input::GetMouseButtonUp(0)) ++state.releases;
-    if (state.firstTickMs < 0) state.firstTickMs = now;
     const bool board = SceneManager::activeSceneName() == "GamePlay";
-    const bool draw = !state.quiet || board || now - state.firstTickMs >= kQuietStartMs;
-    if (draw) {
+    if (!state.quiet || board || quietOver) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         state.renderer->Render(state.width, state.height);
         if (state.renderer->framesDrawn() <= 12) StartupClock::Mark("frame drawn");
-    }
-    if (draw && state.quiet) {
-        state.quiet = false;
-        JsRemovePageLoader();
-        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        if (state.quiet) EndQuietStart();
     }
     if (!state.audio && board) OpenAudio();
     Vec2 p = Input::pointer();
@@ -342,6 +349,7 @@ int RunWeb(const BackEndOptions&, const std::function<void()>& start) {
 
     start();
     state.lastFrameMs = emscripten_get_now();
+    state.quietUntilMs = state.lastFrameMs + kQuietStartMs;
     // Hands the loop to the browser and does not come back: the page lives on after main. The
     // first frame drawn switches it to the display's frames.
     emscripten_set_main_loop(Frame, kQuietTicksPerSecond, EM_TRUE);
