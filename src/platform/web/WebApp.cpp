@@ -50,6 +50,7 @@ struct State {
     bool audioResumed = false;
     bool hidden = false, sideways = false, paused = false;
     bool quiet = true;  // no frame drawn yet (see kQuietStartMs)
+    bool boardDrawn = false;
     double quietUntilMs = 0;
     int presses = 0, releases = 0;  // as the engine's frames saw them
 };
@@ -207,7 +208,8 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
 
 // Creating the browser's audio context costs a tenth of a second, and a page's audio stays
 // silent until the player's first gesture anyway: it opens once the board has been drawn, and
-// the music asked for meanwhile starts then.
+// the music asked for meanwhile starts then. It waits for the frame after the board's first:
+// opened in that frame's own callback it held the picture back from the screen as long.
 void OpenAudio() {
     state.audio = std::make_unique<OpenAlDevice>();
     if (state.audio->Open()) Audio::SetDevice(state.audio.get());
@@ -274,6 +276,7 @@ void Frame() {
         if (quietOver) EndQuietStart();
         return;
     }
+    if (!state.audio && state.boardDrawn) OpenAudio();
     Engine::Tick(static_cast<float>(dt));
     if (Input::GetMouseButtonDown(0)) ++state.presses;
     if (Input::GetMouseButtonUp(0)) ++state.releases;
@@ -283,8 +286,8 @@ void Frame() {
         state.renderer->Render(state.width, state.height);
         if (state.renderer->framesDrawn() <= 12) StartupClock::Mark("frame drawn");
         if (state.quiet) EndQuietStart();
+        state.boardDrawn = state.boardDrawn || board;
     }
-    if (!state.audio && board) OpenAudio();
     Vec2 p = Input::pointer();
     JsReport(static_cast<int>(state.renderer->framesDrawn()), Time::time, state.renderer->glVersion().c_str(), p.x, p.y,
              Input::pointerDown() ? 1 : 0, state.presses, state.releases);
