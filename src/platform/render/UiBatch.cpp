@@ -15,13 +15,15 @@ layout(location = 5) in vec4 aColor;
 layout(location = 6) in vec4 aColor2;
 layout(location = 7) in vec4 aClip;
 uniform vec2 uScreen;
+// What a shape, glyph or picture keeps the same at its every corner goes through flat: no
+// interpolation per pixel, which a software rasteriser pays for every input of every pixel.
 out vec2 vLocal;
-out vec4 vShape;
+flat out vec4 vShape;
 out vec2 vFillUv;
-out vec4 vFill;
-out vec4 vColor;
-out vec4 vColor2;
-out vec4 vClip;
+flat out vec4 vFill;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vClip;
 void main() {
     vLocal = aLocal;
     vShape = aShape;
@@ -37,12 +39,12 @@ void main() {
 const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
-in vec4 vShape;
+flat in vec4 vShape;
 in vec2 vFillUv;
-in vec4 vFill;
-in vec4 vColor;
-in vec4 vColor2;
-in vec4 vClip;
+flat in vec4 vFill;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vClip;
 uniform sampler2D uFont;
 uniform sampler2D uImage;
 out vec4 outColor;

@@ -53,9 +53,10 @@ vec3 Unpack(float whole) {
 }
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vTint;
-out vec3 vEmission;
-out float vUnlit;
+// A part's material is the same at its every vertex: not interpolated.
+flat out vec4 vTint;
+flat out vec3 vEmission;
+flat out float vUnlit;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
@@ -85,9 +86,9 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vTint;
-in vec3 vEmission;
-in float vUnlit;
+flat in vec4 vTint;
+flat in vec3 vEmission;
+flat in float vUnlit;
 in vec3 vWorld;
 in vec4 vShadow;
 uniform vec3 uLightDir;
@@ -166,7 +167,7 @@ const char* kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a particle
 void main() {
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPos, 1.0);
@@ -175,7 +176,7 @@ void main() {
 
 const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; }
 )";
