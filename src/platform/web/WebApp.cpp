@@ -51,6 +51,7 @@ struct State {
     bool hidden = false, sideways = false, paused = false;
     bool quiet = true;  // no frame drawn yet (see kQuietStartMs)
     bool boardDrawn = false;
+    bool skipFrame = false;
     double quietUntilMs = 0;
     int presses = 0, releases = 0;  // as the engine's frames saw them
 };
@@ -257,14 +258,20 @@ void FitCanvas() {
 }
 
 // The first frame drawn (or the quiet time over): the page's look goes, and the loop follows
-// the display's frames from now on.
+// the display's frames from now on. That first picture was drawn from the timer: the browser
+// puts it on screen after the next display frame's callback, which therefore does nothing.
 void EndQuietStart() {
     state.quiet = false;
+    state.skipFrame = true;
     JsRemovePageLoader();
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 void Frame() {
+    if (state.skipFrame) {
+        state.skipFrame = false;
+        return;
+    }
     if (JsTakeCanvasMoved()) FitCanvas();
     double now = emscripten_get_now();
     double dt = std::min((now - state.lastFrameMs) / 1000.0, kMaxFrameSeconds);
