@@ -134,17 +134,19 @@ private:
             text = it->second.text;
             return true;
         }
-        void Set(const std::string& key, const std::string& text) override {
+        bool Set(const std::string& key, const std::string& text) override {
             if (IsLine(key)) {
                 lastLine = text;
-                return;
+                return true;
             }
             Item& item = kept[key];
             item.present = true;
             item.text = text;
+            return true;
         }
-        void Remove(const std::string& key) override {
+        bool Remove(const std::string& key) override {
             if (auto it = kept.find(key); it != kept.end()) it->second.present = false;
+            return true;
         }
         static bool IsLine(const std::string& key) {
             static const std::string prefix =

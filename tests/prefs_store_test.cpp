@@ -326,6 +326,100 @@ TEST(TextItemPrefsStore, AChangeCutOffAtAnyStorageWriteComesBackWholeOrNotAtAll)
     }
 }
 
+// A full browser storage refuses every item operation from the n-th of one commit on, for every
+// n: the journal, each of the four keys, the journal's removal. A change whose journal was
+// refused is not saved and never seen; one whose journal landed is kept, read back at once and
+// by an open while the storage is still full, and finished by an open once there is room.
+TEST(TextItemPrefsStore, AChangeRefusedAtAnyStorageWriteIsKeptWholeOrNotAtAll) {
+    const struct {
+        int refusedFrom;  // 1 = the journal, 2..5 the keys in order, 6 the journal's removal
+        bool kept;
+        bool journalLeft;
+    } cases[] = {
+        {1, false, false}, {2, true, true}, {3, true, true},  {4, true, true},
+        {5, true, true},   {6, true, true}, {7, true, false},  // 7: nothing refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusedFrom);
+        auto items = std::make_shared<std::map<std::string, std::string>>();
+        (*items)["rumblox:coin"] = "f:500";
+        (*items)["rumblox:AllyData"] = "s:two units";
+        (*items)["rumblox:tmp"] = "i:1";
+        auto full = std::make_unique<MapTextItems>(items);
+        int ops = 0;
+        full->refuse = [&] { return ++ops >= c.refusedFrom; };
+        auto expectState = [&](TextItemPrefsStore& s) {
+            EXPECT_EQ(s.GetFloat("coin", 0.0f), c.kept ? 340.0f : 500.0f);
+            EXPECT_EQ(s.GetString("AllyData", ""), c.kept ? "three units" : "two units");
+            EXPECT_EQ(s.GetFloat("dinoPrice", 160.0f), c.kept ? 176.0f : 160.0f);
+            EXPECT_EQ(s.HasKey("tmp"), !c.kept);
+        };
+        {
+            LogCapture log;
+            TextItemPrefsStore store(std::move(full));
+            store.Commit([&] {
+                store.SetFloat("coin", 340.0f);
+                store.SetString("AllyData", "three units");
+                store.SetFloat("dinoPrice", 176.0f);
+                store.DeleteKey("tmp");
+            });
+            expectState(store);
+            EXPECT_EQ(log.Count("refused to store a change"), c.refusedFrom <= 6 ? 1 : 0);
+        }
+        EXPECT_EQ(items->count(TextItemPrefsStore::journalKey), c.journalLeft ? 1u : 0u);
+        {
+            auto stillFull = std::make_unique<MapTextItems>(items);
+            stillFull->refuse = [] { return true; };
+            TextItemPrefsStore reopened(std::move(stillFull));
+            expectState(reopened);
+        }
+        TextItemPrefsStore reopened(std::make_unique<MapTextItems>(items));
+        expectState(reopened);
+        EXPECT_EQ(items->count(TextItemPrefsStore::journalKey), 0u)
+            << "the journal is gone once there is room";
+    }
+}
+
+// A kept change waits in its journal while the storage stays full: later changes are refused
+// (one log line for all of them, not one per analytics event), and once there is room the next
+// write, even one outside a commit, lands together with it, so the old journal cannot undo it.
+TEST(TextItemPrefsStore, AKeptChangeLandsWithTheFirstWriteThereIsRoomFor) {
+    auto items = std::make_shared<std::map<std::string, std::string>>();
+    (*items)["rumblox:coin"] = "f:500";
+    auto owned = std::make_unique<MapTextItems>(items);
+    MapTextItems& storage = *owned;
+    int ops = 0;
+    storage.refuse = [&] { return ++ops >= 2; };  // the journal lands, its keys do not
+    LogCapture log;
+    TextItemPrefsStore store(std::move(owned));
+    store.Commit([&] {
+        store.SetFloat("coin", 340.0f);
+        store.SetInt("lv", 2);
+    });
+    for (int event = 0; event < 5; ++event) {
+        store.Commit([&] {
+            store.SetString("event" + std::to_string(event), "tap");
+            store.SetInt("tail", event + 1);
+        });
+        store.SetInt("sent", event);
+    }
+    EXPECT_EQ(log.Count("refused to store a change"), 1);
+    EXPECT_EQ(store.GetFloat("coin", 0.0f), 340.0f);
+    EXPECT_EQ(store.GetInt("lv"), 2);
+    EXPECT_FALSE(store.HasKey("event0"));
+    EXPECT_FALSE(store.HasKey("tail"));
+    EXPECT_FALSE(store.HasKey("sent"));
+
+    storage.refuse = nullptr;  // the collector made room
+    store.SetFloat("coin", 99.0f);
+    EXPECT_EQ(items->count(TextItemPrefsStore::journalKey), 0u);
+    const std::map<std::string, std::string> expected = {{"rumblox:coin", "f:99"}, {"rumblox:lv", "i:2"}};
+    EXPECT_EQ(*items, expected);
+    TextItemPrefsStore reopened(std::make_unique<MapTextItems>(items));
+    EXPECT_EQ(reopened.GetFloat("coin", 0.0f), 99.0f);
+    EXPECT_EQ(reopened.GetInt("lv"), 2);
+}
+
 // What reaches localStorage, item by item: the values' texts, the journal of a change of more
 // than one key (sorted by key, a delete as null), and the same again when later commits reuse
 // the entries of earlier ones with other kinds and lengths.
@@ -337,13 +431,15 @@ TEST(TextItemPrefsStore, EachWriteAndEachChangeReachesTheStorageAsTheseItems) {
             text = it->second;
             return true;
         }
-        void Set(const std::string& key, const std::string& text) override {
+        bool Set(const std::string& key, const std::string& text) override {
             ops.push_back("set " + key + "=" + text);
             items[key] = text;
+            return true;
         }
-        void Remove(const std::string& key) override {
+        bool Remove(const std::string& key) override {
             ops.push_back("remove " + key);
             items.erase(key);
+            return true;
         }
         std::map<std::string, std::string> items;
         std::vector<std::string> ops;

@@ -45,7 +45,8 @@ private:
 };
 
 // localStorage in a map that outlives the store; beforeChange runs before every set or remove
-// (a test makes it throw to cut a change off there).
+// (a test makes it throw to cut a change off there), and a change is refused, leaving the map
+// as it was, while refuse says so (a full browser storage).
 struct MapTextItems final : ITextItems {
     explicit MapTextItems(std::shared_ptr<std::map<std::string, std::string>> shared =
                               std::make_shared<std::map<std::string, std::string>>())
@@ -56,14 +57,19 @@ struct MapTextItems final : ITextItems {
         text = it->second;
         return true;
     }
-    void Set(const std::string& key, const std::string& text) override {
+    bool Set(const std::string& key, const std::string& text) override {
         if (beforeChange) beforeChange();
+        if (refuse && refuse()) return false;
         (*items)[key] = text;
+        return true;
     }
-    void Remove(const std::string& key) override {
+    bool Remove(const std::string& key) override {
         if (beforeChange) beforeChange();
+        if (refuse && refuse()) return false;
         items->erase(key);
+        return true;
     }
     std::shared_ptr<std::map<std::string, std::string>> items;
     std::function<void()> beforeChange;
+    std::function<bool()> refuse;
 };

@@ -23,8 +23,14 @@ struct Items final : ITextItems {
         text = it->second;
         return true;
     }
-    void Set(const std::string& key, const std::string& text) override { items[key] = text; }
-    void Remove(const std::string& key) override { items.erase(key); }
+    bool Set(const std::string& key, const std::string& text) override {
+        items[key] = text;
+        return true;
+    }
+    bool Remove(const std::string& key) override {
+        items.erase(key);
+        return true;
+    }
 };
 
 const char* const kKeys[] = {"lv", "coin", "dinoPrice", "charPrice", "AllyData", "rumblox~commit"};

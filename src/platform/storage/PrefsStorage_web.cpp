@@ -1,5 +1,5 @@
 // The web prefs store: the browser's localStorage. Keys and values travel as arguments, never
-// as script text. Writes are durable when setItem returns.
+// as script text. Writes are durable when setItem returns; a refused one is reported, not thrown.
 #include <emscripten/em_js.h>
 #include <emscripten/val.h>
 
@@ -16,7 +16,9 @@ using emscripten::val;
 // reads items on every event, during battles). Texts are read from and written to memory as
 // embind reads and writes a std::string: UTF-8, a NUL byte kept as U+0000.
 // `op` 0 reads the item into `out` when its UTF-8 and a terminating NUL fit in `capacity`, and
-// returns its length in bytes (-1 when there is none); 1 sets it to `text`; 2 removes it.
+// returns its length in bytes (-1 when there is none); 1 sets it to `text`; 2 removes it. A set
+// or remove returns 0, or -2 when the browser refused it (the item is then as it was): a full
+// origin throws QuotaExceededError, and a throw must not run up through the game's frames.
 // clang-format off
 EM_JS(int, rumblox_local_storage, (int op, const char* key, int keyBytes, const char* text, int textBytes,
                                    char* out, int capacity), {
@@ -34,13 +36,17 @@ EM_JS(int, rumblox_local_storage, (int op, const char* key, int keyBytes, const 
         return s;
     }
     var name = str(key, keyBytes);
-    if (op == 1) {
-        localStorage.setItem(name, str(text, textBytes));
-        return 0;
-    }
-    if (op == 2) {
-        localStorage.removeItem(name);
-        return 0;
+    try {
+        if (op == 1) {
+            localStorage.setItem(name, str(text, textBytes));
+            return 0;
+        }
+        if (op == 2) {
+            localStorage.removeItem(name);
+            return 0;
+        }
+    } catch (e) {
+        return -2;
     }
     var item = localStorage.getItem(name);
     if (typeof item != 'string') return -1;
@@ -67,13 +73,13 @@ public:
         text.resize(static_cast<size_t>(bytes));
         return true;
     }
-    void Set(const std::string& key, const std::string& text) override {
+    bool Set(const std::string& key, const std::string& text) override {
         std::string none;
-        Call(1, key, text.data(), text.size(), none);
+        return Call(1, key, text.data(), text.size(), none) == 0;
     }
-    void Remove(const std::string& key) override {
+    bool Remove(const std::string& key) override {
         std::string none;
-        Call(2, key, nullptr, 0, none);
+        return Call(2, key, nullptr, 0, none) == 0;
     }
 
 private:

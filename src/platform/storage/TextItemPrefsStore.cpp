@@ -68,6 +68,11 @@ std::optional<PrefValue> TextItemPrefsStore::Read(const std::string& key) {
             if (!it->second.present) return std::nullopt;
             text = &it->second.text;
         }
+    if (text == nullptr && !unfinished_.empty())
+        if (auto it = unfinished_.find(key); it != unfinished_.end()) {
+            if (!it->second.present) return std::nullopt;
+            text = &it->second.text;
+        }
     if (text == nullptr) {
         if (!items_->Get(ItemKey(key), read_)) return std::nullopt;
         text = &read_;
@@ -78,11 +83,35 @@ std::optional<PrefValue> TextItemPrefsStore::Read(const std::string& key) {
     return std::nullopt;
 }
 
-void TextItemPrefsStore::Apply(const std::string& key, const std::string* text) {
-    if (text)
-        items_->Set(ItemKey(key), *text);
-    else
-        items_->Remove(ItemKey(key));
+bool TextItemPrefsStore::Apply(const std::string& key, const std::string* text) {
+    return text ? items_->Set(ItemKey(key), *text) : items_->Remove(ItemKey(key));
+}
+
+bool TextItemPrefsStore::ApplyAll(const PendingMap& change) {
+    for (const auto& [key, p] : change)
+        if (!Apply(key, p.present ? &p.text : nullptr)) return false;
+    return true;
+}
+
+void TextItemPrefsStore::Refused() {
+    if (refusalLogged_) return;
+    refusalLogged_ = true;
+    Debug::LogError(
+        "Prefs: the browser refused to store a change (its storage may be full); a reload shows the "
+        "last change it took. Later refusals of this run are not logged");
+}
+
+void TextItemPrefsStore::WriteNow(const std::string& key, const std::string* text) {
+    // The journal left in storage would undo this write on the next open: it goes in with it.
+    if (!unfinished_.empty()) {
+        Commit([&] {
+            Pending& p = PendingFor(key);
+            p.present = text != nullptr;
+            if (text) p.text = *text;
+        });
+        return;
+    }
+    if (!Apply(key, text)) Refused();
 }
 
 TextItemPrefsStore::Pending& TextItemPrefsStore::PendingFor(const std::string& key) {
@@ -107,7 +136,7 @@ void TextItemPrefsStore::Write(const std::string& key, const PrefValue& value) {
         p.present = true;
     } else {
         Encode(value, encoded_);
-        Apply(key, &encoded_);
+        WriteNow(key, &encoded_);
     }
 }
 
@@ -118,7 +147,7 @@ void TextItemPrefsStore::WriteText(const std::string& key, const std::string& va
         p.present = true;
     } else {
         encoded_.assign("s:").append(value);
-        Apply(key, &encoded_);
+        WriteNow(key, &encoded_);
     }
 }
 
@@ -126,7 +155,7 @@ void TextItemPrefsStore::Delete(const std::string& key) {
     if (InCommit())
         PendingFor(key).present = false;
     else
-        Apply(key, nullptr);
+        WriteNow(key, nullptr);
 }
 
 void TextItemPrefsStore::EndCommit(bool keep) {
@@ -136,21 +165,38 @@ void TextItemPrefsStore::EndCommit(bool keep) {
         ~Recycle() { store.RecyclePending(); }
     } recycle{*this};
     if (!keep || pending_.empty()) return;
-    const bool journaled = pending_.size() > 1;
+    Outcome outcome;
+    if (unfinished_.empty()) {
+        outcome = WriteChange(pending_, pending_.size() > 1);
+        if (outcome == Outcome::IN_JOURNAL) unfinished_.swap(pending_);
+    } else {
+        // The journal in storage holds the unfinished change: the one that replaces it must
+        // hold both, or the next open would finish the old one over the new.
+        PendingMap both = unfinished_;
+        for (const auto& [key, p] : pending_) both[key] = p;
+        outcome = WriteChange(both, true);
+        if (outcome != Outcome::NOT_SAVED) unfinished_.swap(both);
+        if (outcome == Outcome::SAVED) unfinished_.clear();
+    }
+    if (outcome != Outcome::SAVED) Refused();
+}
+
+TextItemPrefsStore::Outcome TextItemPrefsStore::WriteChange(const PendingMap& change, bool journaled) {
     if (journaled) {
         // The journal: {"key": "i:42", "gone": null, ...} in one item.
         Json::ObjectWriter& w = *journal_;
         w.Begin();
-        for (const auto& [key, p] : pending_) {
+        for (const auto& [key, p] : change) {
             if (p.present)
                 w.Text(key, p.text);
             else
                 w.Null(key);
         }
-        items_->Set(journalKey, w.Finish());
+        if (!items_->Set(journalKey, w.Finish())) return Outcome::NOT_SAVED;
     }
-    for (const auto& [key, p] : pending_) Apply(key, p.present ? &p.text : nullptr);
-    if (journaled) items_->Remove(journalKey);
+    if (!ApplyAll(change)) return journaled ? Outcome::IN_JOURNAL : Outcome::NOT_SAVED;
+    if (journaled && !items_->Remove(journalKey)) return Outcome::IN_JOURNAL;
+    return Outcome::SAVED;
 }
 
 void TextItemPrefsStore::ReplayJournal() {
@@ -165,12 +211,23 @@ void TextItemPrefsStore::ReplayJournal() {
         for (auto it = journal.begin(); ok && it != journal.end(); ++it)
             ok = it->is_string() || it->is_null();
         if (ok) {
-            for (auto it = journal.begin(); it != journal.end(); ++it)
-                Apply(it.key(), it->is_string() ? &it->get_ref<const std::string&>() : nullptr);
+            PendingMap change;
+            for (auto it = journal.begin(); it != journal.end(); ++it) {
+                Pending& p = change[it.key()];
+                p.present = it->is_string();
+                if (p.present) p.text = it->get_ref<const std::string&>();
+            }
+            if (!ApplyAll(change) || !items_->Remove(journalKey)) {
+                // Still no room: the journal stays for the next open, and reads see its change.
+                unfinished_.swap(change);
+                Refused();
+                return;
+            }
             Debug::Log("Prefs: finished a change that was cut off (" + std::to_string(journal.size()) +
                        " values)");
+            return;
         }
     }
-    if (!ok) Debug::LogWarning("Prefs: the commit journal in localStorage is unreadable; dropped it");
+    Debug::LogWarning("Prefs: the commit journal in localStorage is unreadable; dropped it");
     items_->Remove(journalKey);
 }

@@ -5,6 +5,12 @@
 // change in one storage write), then to their own keys, then the journal item is removed. A
 // store opened with a journal left behind by a kill replays it before anything is read, so
 // the change is either fully there or (if the journal write itself never landed) not at all.
+//
+// The browser may refuse a write (its storage for the origin is full). A change whose journal
+// was refused is not saved and was never seen: reads keep the state before it. A change whose
+// journal landed but whose items did not all follow is kept: its journal stays in storage (so
+// the next open finishes it), reads see it, and the next change carries it along in its own
+// journal until the storage takes the whole of it.
 #pragma once
 #include <map>
 #include <memory>
@@ -20,13 +26,14 @@ class ObjectWriter;
 
 // The primitive text storage: getItem / setItem / removeItem. Get fills `text` (its buffer is
 // reused: the store reads the outbox counters on every analytics event) and says whether the
-// item is there.
+// item is there. Set and Remove say false when the storage refused the change; the item is then
+// as it was.
 class ITextItems {
 public:
     virtual ~ITextItems() = default;
     virtual bool Get(const std::string& key, std::string& text) = 0;
-    virtual void Set(const std::string& key, const std::string& text) = 0;
-    virtual void Remove(const std::string& key) = 0;
+    virtual bool Set(const std::string& key, const std::string& text) = 0;
+    virtual bool Remove(const std::string& key) = 0;
 };
 
 class TextItemPrefsStore final : public IPrefsStore {
@@ -63,9 +70,17 @@ private:
     };
     using PendingMap = std::map<std::string, Pending>;
 
+    enum class Outcome { SAVED, NOT_SAVED, IN_JOURNAL };
+
     void ReplayJournal();
     const std::string& ItemKey(const std::string& key);
-    void Apply(const std::string& key, const std::string* text);
+    bool Apply(const std::string& key, const std::string* text);
+    // Writes each entry to its own item, in order, up to the first the storage refuses.
+    bool ApplyAll(const PendingMap& change);
+    Outcome WriteChange(const PendingMap& change, bool journaled);
+    // A write outside a commit.
+    void WriteNow(const std::string& key, const std::string* text);
+    void Refused();
     Pending& PendingFor(const std::string& key);
     void RecyclePending();
 
@@ -80,4 +95,7 @@ private:
     std::string read_;     // the item last read
     std::string encoded_;  // a value written outside a commit
     std::unique_ptr<Json::ObjectWriter> journal_;
+    // A change whose journal is in storage but whose items are not all written yet.
+    PendingMap unfinished_;
+    bool refusalLogged_ = false;  // a full storage refuses every write of every frame
 };
