@@ -143,6 +143,7 @@ void UiBatch::Begin(int width, int height, GLuint fontTexture) {
     runStart_ = 0;
     ResetClip();
     xf_ = {};
+    clears_ = false;
 }
 
 void UiBatch::ResetClip() {
@@ -174,8 +175,22 @@ void UiBatch::FillUv(Vertex& v, const UiFill& fill, Vec2 p) const {
     v.fillUv[1] = (p.y - fill.area.y) / h;
 }
 
+bool UiBatch::CoversScreen(Rect r) const {
+    return r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(width_) &&
+           r.y + r.height >= static_cast<float>(height_);
+}
+
 void UiBatch::Shape(Kind kind, Rect r, Color c, float radius, const UiFill& fill) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    // A rectangle's edge is half a pixel outside the outer pixels' centres: opaque throughout.
+    if ((kind == SOLID || kind == RECT) && vertices_.empty() && !clears_ && fill.method == 0 && xf_.IsIdentity() &&
+        CoversScreen(r) && CoversScreen(clip_)) {
+        SetColor(clearColor_, c);
+        if (clearColor_[3] == 255) {
+            clears_ = true;
+            return;
+        }
+    }
     // One pixel of margin so the anti-aliased edge is not cut by the quad.
     const float m = kind == SOLID ? 0.0f : 1.0f;
     const Vec2 centre = r.Center();
@@ -275,6 +290,11 @@ void UiBatch::Cut() {
 
 void UiBatch::End() {
     Cut();
+    if (clears_) {
+        // The colour the shader would have written: its bytes, as the framebuffer stores them.
+        glClearColor(clearColor_[0] / 255.0f, clearColor_[1] / 255.0f, clearColor_[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (runs_.empty() || !program_.valid()) return;
     Buffers& b = buffers_[frame_++ & 1];
     glDisable(GL_DEPTH_TEST);

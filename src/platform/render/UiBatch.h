@@ -61,6 +61,7 @@ private:
     // Ends the run of indices drawn with the current picture texture.
     void Cut();
     void FillUv(Vertex& v, const UiFill& fill, Vec2 p) const;
+    bool CoversScreen(Rect r) const;  // every pixel of the screen inside r
     static void SetColor(uint8_t* out, Color c);
     ShaderProgram program_;
     // Two sets of buffers used on alternate frames: a frame's copy never has to wait for the
@@ -85,4 +86,8 @@ private:
     int width_ = 0, height_ = 0;
     GLuint font_ = 0;
     GLuint image_ = 0;
+    // An opaque plain shape over the whole screen drawn first (a loading backdrop) hides all
+    // beneath it: it becomes a clear of the screen to its colour, not a screenful of shading.
+    bool clears_ = false;
+    uint8_t clearColor_[4] = {0, 0, 0, 0};
 };
