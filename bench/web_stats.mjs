@@ -1,6 +1,7 @@
 // The web build's start and frame figures in headless Chromium as a 1080x2340 phone:
 //   node bench/web_stats.mjs [--dir build/web] [--frames 240]
-//   node bench/web_stats.mjs --runs N   (the start only, N times beside a bare WebGL page: medians)
+//   node bench/web_stats.mjs --runs N   (the start only, N times beside a bare WebGL page: medians;
+//                                        also the first display frame after the board's first picture)
 //   node bench/web_stats.mjs --runs N --base DIR   (the same with an earlier build in DIR too, its
 //                                                   runs taking turns with this one's: before/after)
 // Prints the game's line on its first "GamePlay" frame (milliseconds since the page started)
@@ -29,7 +30,7 @@ if (runs > 0) {
     routes: {'/bare.html': (req, res) => res.writeHead(200, {'Content-Type': 'text/html'}).end(BARE)},
   });
   const base = baseDir ? await startServer(baseDir, 0) : null;
-  const bare = [], game = [], before = [];
+  const bare = [], game = [], before = [], shown = {game: [], base: []};
   for (let i = 0; i < runs; ++i) {
     // The two builds swap places every run, so neither always follows the bare page.
     const order = !base ? ['bare', 'game'] : i % 2 ? ['bare', 'game', 'base'] : ['bare', 'base', 'game'];
@@ -41,6 +42,21 @@ if (runs > 0) {
         const hit = /first "GamePlay" frame drawn (\d+) ms/.exec(m.text());
         if (hit) drawn = Number(hit[1]);
       });
+      // The first display frame after the board's first picture was drawn: by then the browser
+      // has put that picture on screen (a picture drawn in a display frame's callback is shown
+      // after it; one drawn from a timer, after the next one's).
+      await page.addInitScript(() => {
+        for (const level of ['log', 'warn']) {  // the game's log is its stderr: console.warn
+          const fn = console[level];
+          console[level] = function (...a) {
+            if (window.boardShown === undefined && /first "GamePlay" frame drawn/.test(String(a[0]))) {
+              window.boardShown = null;
+              requestAnimationFrame(() => { window.boardShown = performance.now(); });
+            }
+            return fn.apply(this, a);
+          };
+        }
+      });
       if (which === 'bare') {
         await page.goto(`http://127.0.0.1:${port}/bare.html`);
         await page.waitForFunction(() => window.bareFrame, null, {timeout: 120000});
@@ -50,16 +66,21 @@ if (runs > 0) {
         await page.waitForFunction(() => window.rumblox && window.rumblox.frames >= 2, null, {timeout: 120000});
         for (let t = 0; drawn === undefined && t < 600; ++t) await new Promise((r) => setTimeout(r, 50));
         (which === 'base' ? before : game).push(drawn ?? NaN);
+        await page.waitForFunction(() => window.boardShown, null, {timeout: 120000});
+        shown[which].push(Math.round(await page.evaluate(() => window.boardShown)));
       }
       await browser.close();
     }
     console.log(`run ${i + 1}: bare page first frame ${Math.round(bare.at(-1))} ms, game's first "GamePlay" frame ` +
-                `${game.at(-1)} ms, game - bare ${Math.round(game.at(-1) - bare.at(-1))} ms` +
-                (base ? `; base build ${before.at(-1)} ms, base - bare ${Math.round(before.at(-1) - bare.at(-1))} ms` : ''));
+                `${game.at(-1)} ms (next display frame ${shown.game.at(-1)}), game - bare ` +
+                `${Math.round(game.at(-1) - bare.at(-1))} ms` +
+                (base ? `; base build ${before.at(-1)} ms (next display frame ${shown.base.at(-1)}), base - bare ` +
+                        `${Math.round(before.at(-1) - bare.at(-1))} ms` : ''));
   }
-  console.log(`median of ${runs} runs: bare page ${Math.round(median(bare))} ms, game ${median(game)} ms, game - bare ` +
+  console.log(`median of ${runs} runs: bare page ${Math.round(median(bare))} ms, game ${median(game)} ms ` +
+              `(next display frame ${median(shown.game)}), game - bare ` +
               `${Math.round(median(game.map((g, k) => g - bare[k])))} ms` +
-              (base ? `; base build ${median(before)} ms, base - bare ` +
+              (base ? `; base build ${median(before)} ms (next display frame ${median(shown.base)}), base - bare ` +
                       `${Math.round(median(before.map((g, k) => g - bare[k])))} ms` : ''));
   server.close();
   if (base) base.server.close();
