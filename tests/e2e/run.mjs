@@ -145,6 +145,30 @@ try {
     assert(pointer.presses === 0, `the address played ${pointer.presses} presses`);
     assert(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   });
+
+  await check('a browser that blocks the site\'s storage still plays, on a store in memory', async () => {
+    // As a browser whose cookie settings block this site: the very lookup of localStorage throws.
+    const blocked = await browser.newPage();
+    const blockedLogs = [], blockedErrors = [];
+    blocked.on('console', (m) => blockedLogs.push(m.text()));
+    blocked.on('pageerror', (e) => blockedErrors.push(String(e)));
+    await blocked.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        configurable: true,
+        get() { throw new DOMException('Access is denied for this document.', 'SecurityError'); },
+      });
+    });
+    try {
+      await blocked.goto(url);
+      await blocked.waitForFunction(() => window.rumblox && (window.rumblox.texts || []).includes('FIGHT'), null,
+                                    { timeout: 180000 });
+      assert(blockedLogs.some((l) => l.includes('progress of this run is kept in memory only')),
+             'no log line about the store kept in memory');
+      assert(blockedErrors.length === 0, `page errors: ${blockedErrors.join(' | ')}`);
+    } finally {
+      await blocked.close();
+    }
+  });
 } finally {
   await browser.close();
   server.close();

@@ -1,7 +1,6 @@
 // The web prefs store: the browser's localStorage. Keys and values travel as arguments, never
 // as script text. Writes are durable when setItem returns; a refused one is reported, not thrown.
 #include <emscripten/em_js.h>
-#include <emscripten/val.h>
 
 #include "engine/Debug.h"
 #include "platform/storage/PrefsStorage.h"
@@ -9,7 +8,16 @@
 
 namespace {
 
-using emscripten::val;
+// Whether the page may use localStorage at all. A browser that blocks a site's storage (its
+// cookie settings) throws on the very lookup of localStorage, and some offer none: either way
+// the game runs on a memory store rather than stopping at its start.
+EM_JS(int, rumblox_local_storage_usable, (), {
+    try {
+        return typeof localStorage == 'object' && localStorage !== null ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
 
 // One call for the three operations, with the texts handed over as bytes in the module's memory
 // rather than as embind strings (each of which is a heap copy: the analytics outbox writes and
@@ -98,10 +106,10 @@ std::string DefaultDataFolder() {
 }
 
 std::unique_ptr<IPrefsStore> OpenPrefsStore(const std::string& /*folder*/) {
-    val storage = val::global("localStorage");
-    if (storage.isUndefined() || storage.isNull()) {
+    if (!rumblox_local_storage_usable()) {
         Debug::LogError(
-            "Prefs: this browser offers no localStorage; progress of this run is kept in memory only");
+            "Prefs: this browser offers no localStorage to this page; progress of this run is kept in memory "
+            "only");
         return std::make_unique<MemoryPrefsStore>();
     }
     return std::make_unique<TextItemPrefsStore>(std::make_unique<LocalStorageItems>());
