@@ -66,7 +66,8 @@ private:
     // A frame that QuietStep could not take.
     void Advance(float dt);
     // The full walk of a frame: events, loops, the end of the clip. Kept out of line so that
-    // the common frame in Advance stays a few instructions.
+    // Advance's own short cases (a frame that the event times show to pass no event) stay a few
+    // instructions.
     [[gnu::noinline]] void AdvanceClip(float dt);
     void Fire(float from, float to, bool includeFrom);
     // Works out quietBefore_ and whether it rests again after the state, its time, its
