@@ -45,6 +45,7 @@ const char* kLitVertex = "#version 300 es\n"
     "layout(location = 3) in float aPart;\n"
     "uniform mat4 uViewProj;\n"
     "uniform mat4 uLightViewProj;\n"
+    "uniform bool uParticles;\n"
     RUMBLOX_SLOT_FETCH R"(
 // Three 8-bit values packed in a float's whole number, the first in the high bits.
 vec3 Unpack(float whole) {
@@ -60,6 +61,19 @@ flat out float vUnlit;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
+    if (uParticles) {
+        // A particle's corner: already in the world, its colour as it comes, unlit. One
+        // program for both keeps a second one's compiled code and state out of memory.
+        vWorld = aPos;
+        vNormal = vec3(0.0, 1.0, 0.0);
+        vColor = aColor;
+        vTint = vec4(0.0);
+        vEmission = vec3(0.0);
+        vUnlit = 1.0;
+        vShadow = vec4(0.0, 0.0, 0.0, 1.0);
+        gl_Position = uViewProj * vec4(aPos, 1.0);
+        return;
+    }
     ivec2 at = SlotTexel(aPart);
     mat4 model = SlotModel(at);
     vec4 world = model * vec4(aPos, 1.0);
@@ -163,24 +177,6 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
-const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-flat out vec4 vColor;  // one colour a particle
-void main() {
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(#version 300 es
-precision mediump float;
-flat in vec4 vColor;
-out vec4 outColor;
-void main() { outColor = vColor; }
-)";
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -197,8 +193,7 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::Init() {
     if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
-        !depth_.Build("shadow", kDepthVertex, kDepthFragment) ||
-        !particles_.Build("particles", kParticleVertex, kParticleFragment))
+        !depth_.Build("shadow", kDepthVertex, kDepthFragment))
         return false;
     u_.viewProj = lit_.Uniform("uViewProj");
     u_.batch = lit_.Uniform("uBatch");
@@ -215,7 +210,7 @@ bool WorldRenderer::Init() {
     uDepthViewProj_ = depth_.Uniform("uViewProj");
     uDepthBatch_ = depth_.Uniform("uBatch");
     uDepthSlots_ = depth_.Uniform("uSlots");
-    uParticleViewProj_ = particles_.Uniform("uViewProj");
+    u_.particles = lit_.Uniform("uParticles");
     // Texture units never change: unit 1 the shadow map, unit 2 the slots.
     lit_.Use();
     glUniform1i(u_.shadowMap, 1);
@@ -257,7 +252,7 @@ bool WorldRenderer::Init() {
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     VertexAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), 0);
-    VertexAttribute(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+    VertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
     glBindVertexArray(0);
     return true;
 }
@@ -407,11 +402,11 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 
-    DrawParticles(camera, viewProj);
+    DrawParticles(camera);
     glDepthMask(GL_TRUE);
 }
 
-void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
+void WorldRenderer::DrawParticles(const Camera& camera) {
     particleVertices_.clear();
     const Vec3 right = camera.transform()->right(), up = camera.transform()->up();
     for (const ParticleSystem* ps : ComponentList<ParticleSystem>::All()) {
@@ -437,12 +432,13 @@ void WorldRenderer::DrawParticles(const Camera& camera, const Mat4& viewProj) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    particles_.Use();
-    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, viewProj.m);
+    // The lit program is still in use from the pass before, with the camera's matrix.
+    glUniform1i(u_.particles, 1);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     UploadGrowing(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
                   particleVertices_.data(), particleBytes_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+    glUniform1i(u_.particles, 0);
     glBindVertexArray(0);
 }

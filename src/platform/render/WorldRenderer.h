@@ -34,14 +34,14 @@ private:
     const GpuShape& Upload(uint32_t shape);
     void UploadSlots();
     void DrawShadowMap();
-    void DrawParticles(const Camera& camera, const Mat4& viewProj);
+    void DrawParticles(const Camera& camera);
 
-    ShaderProgram lit_, depth_, particles_;
+    ShaderProgram lit_, depth_;  // particles are drawn by the lit program too
     struct {
         GLint viewProj, batch, slots, lightDir, lightColor, ambient, fogColor, fog, eye, lightViewProj, shadowMap,
-            shadowTexel;
+            shadowTexel, particles;
     } u_{};
-    GLint uDepthViewProj_ = -1, uDepthBatch_ = -1, uDepthSlots_ = -1, uParticleViewProj_ = -1;
+    GLint uDepthViewProj_ = -1, uDepthBatch_ = -1, uDepthSlots_ = -1;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = false;
     GLuint slotTex_ = 0;
