@@ -197,13 +197,12 @@ void RenderScene(benchmark::State& state, Scene scene) {
         const double started = ThreadCpuSeconds(), processStarted = ProcessCpuSeconds();
         renderer.Render(kWidth, kHeight);
         renderAllocs += alloc_counter::Count() - before;
-        const double seconds = ThreadCpuSeconds() - started;
         // The frame's GL work belongs to the frame that asked for it; what the driver allocates
         // to wait for it is not the renderer's (a window swaps instead).
         gl.Resolve();
         glFinish();
         pixelSeconds += ProcessCpuSeconds() - processStarted;
-        return seconds;
+        return ThreadCpuSeconds() - started;
     };
     if (const std::string staged = Stage(scene, frame); !staged.empty()) {
         state.SkipWithError(staged.c_str());
