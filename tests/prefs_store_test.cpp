@@ -424,28 +424,9 @@ TEST(TextItemPrefsStore, AKeptChangeLandsWithTheFirstWriteThereIsRoomFor) {
 // than one key (sorted by key, a delete as null), and the same again when later commits reuse
 // the entries of earlier ones with other kinds and lengths.
 TEST(TextItemPrefsStore, EachWriteAndEachChangeReachesTheStorageAsTheseItems) {
-    struct Recording final : ITextItems {
-        bool Get(const std::string& key, std::string& text) override {
-            auto it = items.find(key);
-            if (it == items.end()) return false;
-            text = it->second;
-            return true;
-        }
-        bool Set(const std::string& key, const std::string& text) override {
-            ops.push_back("set " + key + "=" + text);
-            items[key] = text;
-            return true;
-        }
-        bool Remove(const std::string& key) override {
-            ops.push_back("remove " + key);
-            items.erase(key);
-            return true;
-        }
-        std::map<std::string, std::string> items;
-        std::vector<std::string> ops;
-    };
-    auto owned = std::make_unique<Recording>();
-    Recording& storage = *owned;
+    std::vector<std::string> ops;
+    auto owned = std::make_unique<MapTextItems>();
+    owned->ops = &ops;
     TextItemPrefsStore store(std::move(owned));
     const std::string board = R"({"liAOData":[{"type":"DINOSAUR","lv":10,"posIndex":14}]})";
     const struct {
@@ -484,9 +465,9 @@ TEST(TextItemPrefsStore, EachWriteAndEachChangeReachesTheStorageAsTheseItems) {
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         SCOPED_TRACE(c);
-        storage.ops.clear();
+        ops.clear();
         cases[c].change();
-        EXPECT_EQ(storage.ops, cases[c].ops);
+        EXPECT_EQ(ops, cases[c].ops);
     }
     EXPECT_EQ(store.GetInt("lv"), 5);
     EXPECT_EQ(store.GetFloat("coin"), 2.5f);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Prefs.h"
 #include "platform/storage/TextItemPrefsStore.h"
@@ -46,7 +47,8 @@ private:
 
 // localStorage in a map that outlives the store; beforeChange runs before every set or remove
 // (a test makes it throw to cut a change off there), and a change is refused, leaving the map
-// as it was, while refuse says so (a full browser storage).
+// as it was, while refuse says so (a full browser storage). With ops set, every set and remove
+// that lands is written there as "set KEY=TEXT" or "remove KEY", in order.
 struct MapTextItems final : ITextItems {
     explicit MapTextItems(std::shared_ptr<std::map<std::string, std::string>> shared =
                               std::make_shared<std::map<std::string, std::string>>())
@@ -60,16 +62,19 @@ struct MapTextItems final : ITextItems {
     bool Set(const std::string& key, const std::string& text) override {
         if (beforeChange) beforeChange();
         if (refuse && refuse()) return false;
+        if (ops) ops->push_back("set " + key + "=" + text);
         (*items)[key] = text;
         return true;
     }
     bool Remove(const std::string& key) override {
         if (beforeChange) beforeChange();
         if (refuse && refuse()) return false;
+        if (ops) ops->push_back("remove " + key);
         items->erase(key);
         return true;
     }
     std::shared_ptr<std::map<std::string, std::string>> items;
     std::function<void()> beforeChange;
     std::function<bool()> refuse;
+    std::vector<std::string>* ops = nullptr;
 };
