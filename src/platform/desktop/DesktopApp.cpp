@@ -106,10 +106,11 @@ bool HaveDisplay() {
 }
 
 // Opens the GLES 3 window and makes its context current. A visible window is a phone held
-// upright, shrunk to fit the monitor's work area, 4x multisampled, at the monitor's density; a
-// hidden one (pictures are drawn into their own multisampled target) has no samples, no depth
-// or stencil (a software GL would hold them in memory for nothing) and 96 dpi.
-bool OpenWindow(int width, int height, bool visible, float& dpi) {
+// upright, shrunk to fit the monitor's work area, at the monitor's density; a hidden one (its
+// pictures go to a target of their own) is at 96 dpi. Neither has samples: the renderer draws
+// the world into a target of its own and smooths it there, so the window needs a depth buffer
+// only when the world is drawn straight into it (a software GL would hold it in memory).
+bool OpenWindow(int width, int height, bool visible, bool depth, float& dpi) {
     glfwSetErrorCallback(OnError);
     if (glfwInit() == GLFW_FALSE) {
         Debug::LogError("Desktop: cannot start GLFW (is there a display?)");
@@ -119,13 +120,11 @@ bool OpenWindow(int width, int height, bool visible, float& dpi) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    if (!visible) {
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_DEPTH_BITS, 0);
-        glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    }
+    glfwWindowHint(GLFW_DEPTH_BITS, depth ? 24 : 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    if (!visible) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     dpi = 96;
@@ -167,20 +166,21 @@ void CloseWindow() {
     glfwTerminate();
 }
 
-bool StartRenderer(Renderer& renderer) {
-    if (renderer.Init()) return true;
+bool StartRenderer(Renderer& renderer, const BackEndOptions& options) {
+    if (renderer.Init(options.antialias)) return true;
     Debug::LogError("Desktop: the renderer cannot start");
     return false;
 }
 
 int RunDesktop(const BackEndOptions& options, const std::function<void()>& start) {
     float dpi = 96;
-    if (!HaveDisplay() || !OpenWindow(options.width, options.height, true, dpi)) return 1;
+    if (!HaveDisplay() || !OpenWindow(options.width, options.height, true, options.antialias == "off", dpi))
+        return 1;
     Audio::SetNeverHeard(!options.audio);
     int exitCode = 0;
     {
         Renderer renderer;
-        if (!StartRenderer(renderer)) exitCode = 1;
+        if (!StartRenderer(renderer, options)) exitCode = 1;
         std::unique_ptr<OpenAlDevice> audio;
         if (exitCode == 0) {
             UpdateScreen(window.framebufferWidth, window.framebufferHeight, dpi);
@@ -224,13 +224,14 @@ int RunScreenshot(const BackEndOptions& options, const std::function<void()>& st
     constexpr double kFrameSeconds = 1.0 / 60.0;
     const int frames = options.frames > 0 ? options.frames : 30;
     float dpi = 96;
-    if (!HaveDisplay() || !OpenWindow(options.width, options.height, false, dpi)) return 1;
+    if (!HaveDisplay() || !OpenWindow(options.width, options.height, false, false, dpi)) return 1;
     Audio::SetNeverHeard(true);
     int exitCode = 0;
     {
         Renderer renderer;
         OffscreenTarget offscreen;
-        if (!StartRenderer(renderer) || !offscreen.Create(options.width, options.height)) exitCode = 1;
+        // The picture the window would show: the renderer smooths the world as it does there.
+        if (!StartRenderer(renderer, options) || !offscreen.Create(options.width, options.height)) exitCode = 1;
         const int width = offscreen.width(), height = offscreen.height();
         if (exitCode == 0) {
             UpdateScreen(width, height, dpi);
@@ -244,7 +245,7 @@ int RunScreenshot(const BackEndOptions& options, const std::function<void()>& st
             offscreen.Bind();
             renderer.Render(width, height);
             if (++frame >= frames) {
-                offscreen.Resolve();
+                offscreen.Bind();
                 if (!WriteFramebufferPng(options.screenshotPath, width, height)) exitCode = 1;
                 break;
             }

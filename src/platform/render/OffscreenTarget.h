@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/render/Gl.h"
 
-// A multisampled colour + depth framebuffer of a fixed size, resolved into a plain one for
-// reading: screenshots are taken at the phone's size, anti-aliased like the window, whatever
-// window (or hidden window) the platform could give.
+// A colour + depth framebuffer of a fixed size: screenshots are taken at the phone's size
+// whatever window (or hidden window) the platform could give. The renderer smooths the world
+// into it as it does into a window.
 class OffscreenTarget {
 public:
     OffscreenTarget() = default;
@@ -11,15 +11,14 @@ public:
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    bool Create(int width, int height, int samples = 4);
-    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
-    // Resolves the samples and leaves the result bound for glReadPixels.
-    void Resolve() const;
+    bool Create(int width, int height);
+    // For drawing and for glReadPixels.
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
     void Release();
-    GLuint drawFbo_ = 0, readFbo_ = 0, color_ = 0, depth_ = 0, resolved_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -56,18 +56,38 @@ double SecondsSinceStart() {
     return ticks > 0 ? uptime - std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks) : -1;
 #endif
 }
+// A software GL keeps multisampled pictures in the process's memory and pays for every sample
+// on the CPU; a graphics card does neither.
+bool IsSoftwareGl(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer",
+                                  "Microsoft Basic Render"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+WorldTarget::Mode WorldModeFor(std::string_view antialias, std::string_view renderer) {
+    if (antialias == "msaa") return WorldTarget::Mode::Multisample;
+    if (antialias == "post") return WorldTarget::Mode::Post;
+    if (antialias == "auto") return IsSoftwareGl(renderer) ? WorldTarget::Mode::Post : WorldTarget::Mode::Multisample;
+    return WorldTarget::Mode::Direct;
+}
 }  // namespace
 
-bool Renderer::Init() {
+bool Renderer::Init(std::string_view antialias) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "unknown";
-    Debug::Log(std::string("Renderer: ") + glVersion_ + " on " + (renderer ? renderer : "unknown"));
+    const WorldTarget::Mode mode = WorldModeFor(antialias, renderer ? renderer : "");
+    Debug::Log(std::string("Renderer: ") + glVersion_ + " on " + (renderer ? renderer : "unknown") +
+               (mode == WorldTarget::Mode::Post          ? "; edges smoothed by a post pass"
+                : mode == WorldTarget::Mode::Multisample ? "; the world in 4x samples"
+                                                         : ""));
     if (Application::HasSetting("stats")) {
         const long every = std::strtol(Application::GetSetting("stats").c_str(), nullptr, 10);
         statsEvery_ = every > 1 && every <= 100'000 ? static_cast<int>(every) : 120;
     }
     if (!world_.Init()) return false;
+    if (!worldTarget_.Init(mode)) Debug::LogWarning("Renderer: no edge smoothing here; the world is drawn direct");
     StartupClock::Mark("world renderer");
     const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");
     const auto metrics = Resources::LoadBytes("Fonts/UiFontMetrics");
@@ -95,7 +115,9 @@ void Renderer::Render(int width, int height) {
     glCalls = {};
     const Camera* camera = Camera::main();
     if (camera != nullptr && camera->isActiveAndEnabled()) {
+        worldTarget_.Begin(width, height);
         world_.Draw(*camera, width, height, frames_);
+        worldTarget_.End();
     } else {
         camera = nullptr;
         glViewport(0, 0, width, height);

@@ -1,15 +1,20 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/render/Gl.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/render/WorldTarget.h"
 
 // The one renderer of the windowed back ends (GLES 3 natively, WebGL 2 in browsers): the
 // world through the main camera, then the UI. Needs a current GL context.
 class Renderer {
 public:
-    bool Init();
+    // antialias: how the world's edges are smoothed. "off" leaves it to the output's own samples
+    // (a browser canvas has them); "auto" draws the world into 4x samples on a graphics card and
+    // smooths it with a post pass on a software GL; "msaa" and "post" pick one.
+    bool Init(std::string_view antialias = "off");
     // Draws the engine's current state into the bound framebuffer.
     void Render(int width, int height);
     const std::string& glVersion() const { return glVersion_; }
@@ -20,6 +25,7 @@ public:
 private:
     void ReportStats(double renderSeconds);
     WorldRenderer world_;
+    WorldTarget worldTarget_;
     UiRenderer ui_;
     std::string glVersion_;
     int64_t frames_ = 0;
