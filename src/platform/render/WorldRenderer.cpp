@@ -15,10 +15,10 @@
 #include "platform/render/UiRenderer.h"
 
 namespace {
-// 2 MB of 16-bit depth at 1024²: what a phone's GPU memory and fill rate afford (24 bits would
-// change a handful of pixels on shadow edges, for twice the memory). The map covers only the
-// board around the camera's focus, so it stays sharper than a screen pixel there.
-constexpr int kShadowSize = 1024;
+// 0.5 MB of 16-bit depth at 512²: what a phone's GPU memory and fill rate afford, and a
+// software GL's process memory (1024² held 1.5 MB more, for edges the four-fetch filter softens
+// anyway). The map covers only the board around the camera's focus.
+constexpr int kShadowSize = 512;
 
 // The slot texture: four RGBA32F texels per part (three matrix rows, the packed material), 64
 // parts per row. Kept in step with DrawPlan::Slot.

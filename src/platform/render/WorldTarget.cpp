@@ -26,13 +26,19 @@ out vec4 outColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// The pixel and its diagonal neighbours, on texel centres: fetched without filtering, the
+// neighbours clamped to the picture (a fetch outside it is undefined).
+float Neighbour(ivec2 at, ivec2 step) {
+    return Luma(texelFetch(uScene, clamp(at + step, ivec2(0), textureSize(uScene, 0) - 1), 0).rgb);
+}
+
 void main() {
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 centre = textureLod(uScene, uv, 0.0).rgb;
-    float nw = Luma(textureLodOffset(uScene, uv, 0.0, ivec2(-1, 1)).rgb);
-    float ne = Luma(textureLodOffset(uScene, uv, 0.0, ivec2(1, 1)).rgb);
-    float sw = Luma(textureLodOffset(uScene, uv, 0.0, ivec2(-1, -1)).rgb);
-    float se = Luma(textureLodOffset(uScene, uv, 0.0, ivec2(1, -1)).rgb);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelFetch(uScene, at, 0).rgb;
+    float nw = Neighbour(at, ivec2(-1, 1));
+    float ne = Neighbour(at, ivec2(1, 1));
+    float sw = Neighbour(at, ivec2(-1, -1));
+    float se = Neighbour(at, ivec2(1, -1));
     float m = Luma(centre);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
@@ -43,6 +49,7 @@ void main() {
     vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));  // along the edge
     float soften = max((nw + ne + sw + se) * 0.03125, 0.0078125);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + soften), -8.0, 8.0) * uTexel;
+    vec2 uv = gl_FragCoord.xy * uTexel;
     vec3 near = 0.5 * (textureLod(uScene, uv - dir * (1.0 / 6.0), 0.0).rgb +
                        textureLod(uScene, uv + dir * (1.0 / 6.0), 0.0).rgb);
     vec3 wide = 0.5 * near + 0.25 * (textureLod(uScene, uv - dir * 0.5, 0.0).rgb +
