@@ -107,18 +107,46 @@ TEST(SoundBankClips, EverySoundIsSynthesisedAudibleAndEndsInSilence) {
         EXPECT_GE(clip->length(), c.minSeconds);
         EXPECT_LE(clip->length(), c.maxSeconds);
         float peak = 0, sumSquares = 0;
-        for (size_t i = 0; i < clip->samples.size(); ++i) {
+        for (size_t i = 0; i < clip->Samples().size(); ++i) {
             const float s = clip->Sample(i);
             peak = std::max(peak, std::fabs(s));
             sumSquares += s * s;
         }
         EXPECT_GT(peak, 0.15f) << "loud enough to hear";
-        EXPECT_GT(std::sqrt(sumSquares / static_cast<float>(clip->samples.size())), 0.02f);
+        EXPECT_GT(std::sqrt(sumSquares / static_cast<float>(clip->Samples().size())), 0.02f);
         // Starts and stops at rest, so no click at either end.
         EXPECT_LT(std::fabs(clip->Sample(0)), 0.05f);
-        EXPECT_LT(std::fabs(clip->Sample(clip->samples.size() - 1)), 0.05f);
+        EXPECT_LT(std::fabs(clip->Sample(clip->Samples().size() - 1)), 0.05f);
     }
     EXPECT_EQ(names.size(), std::size(cases)) << "eight different sounds";
+}
+
+// A clip made on demand is synthesised the first time its samples are read, once, whatever reads
+// them first (the device, its length, one sample), and plays what was synthesised.
+TEST(SoundBankClips, AClipMadeOnDemandIsSynthesisedOnceWhenFirstRead) {
+    static int made = 0;
+    const auto fill = [](AudioClip& c) {
+        ++made;
+        c.samples = {0, 16384, -16384, 0};
+    };
+    using Read = float (*)(const AudioClip&);
+    const Read reads[] = {
+        [](const AudioClip& c) { return static_cast<float>(c.Samples().size()); },
+        [](const AudioClip& c) { return c.length() * 8; },
+        [](const AudioClip& c) { return c.Sample(1) > 0.49f ? 4.0f : 0.0f; },
+    };
+    for (const Read read : reads) {
+        made = 0;
+        AudioClip clip;
+        clip.sampleRate = 8;
+        clip.make = fill;
+        EXPECT_EQ(made, 0) << "nothing synthesised before a read";
+        EXPECT_FLOAT_EQ(read(clip), 4.0f);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(clip.Samples().size(), 4u);
+        EXPECT_FLOAT_EQ(clip.Sample(2), -16384 / 32767.0f);
+        EXPECT_EQ(made, 1) << "synthesised once";
+    }
 }
 
 TEST(SoundBankClips, MusicLoopsAreAudibleAndJoinWithoutAClick) {
@@ -130,14 +158,14 @@ TEST(SoundBankClips, MusicLoopsAreAudibleAndJoinWithoutAClick) {
         EXPECT_GE(clip->length(), 8.0f) << "a few bars, not a jingle";
         EXPECT_LE(clip->length(), 30.0f);
         double sumSquares = 0;
-        for (size_t i = 0; i < clip->samples.size(); ++i) {
+        for (size_t i = 0; i < clip->Samples().size(); ++i) {
             const double s = clip->Sample(i);
             sumSquares += s * s;
         }
-        EXPECT_GT(std::sqrt(sumSquares / static_cast<double>(clip->samples.size())), 0.03) << "audible";
+        EXPECT_GT(std::sqrt(sumSquares / static_cast<double>(clip->Samples().size())), 0.03) << "audible";
         // The loop joins its end to its start: both lie at (near) silence, so no click.
         EXPECT_LT(std::fabs(clip->Sample(0)), 0.02f);
-        EXPECT_LT(std::fabs(clip->Sample(clip->samples.size() - 1)), 0.02f);
+        EXPECT_LT(std::fabs(clip->Sample(clip->Samples().size() - 1)), 0.02f);
     }
 }
 

@@ -43,104 +43,109 @@ struct Synth {
             s[a + i] += last * std::min(1.0f, u * 40) * (1 - u) * (1 - u) * vol;
         }
     }
-    std::shared_ptr<AudioClip> Done(const char* name) {
-        auto c = std::make_shared<AudioClip>();
-        c->name = name;
-        c->sampleRate = kRate;
-        c->samples.resize(s.size());
+    void Into(AudioClip& c) const {
+        c.samples.resize(s.size());
         for (size_t i = 0; i < s.size(); ++i)
-            c->samples[i] = static_cast<int16_t>(std::lround(std::max(-1.0f, std::min(1.0f, s[i])) * AudioClip::kFullScale));
-        return c;
+            c.samples[i] = static_cast<int16_t>(std::lround(std::max(-1.0f, std::min(1.0f, s[i])) * AudioClip::kFullScale));
     }
 };
+
+// A clip whose samples `make` synthesises the first time they are read.
+std::shared_ptr<AudioClip> OnDemand(const char* name, void (*make)(AudioClip&)) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->sampleRate = kRate;
+    c->make = make;
+    return c;
+}
 
 }  // namespace
 
 std::shared_ptr<AudioClip> SoundBank::Bite() {
-    static auto c = [] {
+    static auto c = OnDemand("bite", [](AudioClip& clip) {
         Synth k(0.22f);
         k.Noise(0, 0.12f, 0.7f, 0.55f);
         k.Tone(0, 0.18f, 180, 70, 0.6f);
-        return k.Done("bite");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Shot() {
-    static auto c = [] {
+    static auto c = OnDemand("shot", [](AudioClip& clip) {
         Synth k(0.18f);
         k.Tone(0, 0.16f, 1400, 300, 0.35f, 0.5f);
         k.Noise(0, 0.05f, 0.2f, 0.2f);
-        return k.Done("shot");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Spawn() {
-    static auto c = [] {
+    static auto c = OnDemand("spawn", [](AudioClip& clip) {
         Synth k(0.35f);
         k.Tone(0, 0.12f, 520, 560, 0.35f, 0.2f);
         k.Tone(0.08f, 0.12f, 660, 700, 0.35f, 0.2f);
         k.Tone(0.16f, 0.18f, 880, 900, 0.35f, 0.2f);
-        return k.Done("spawn");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Merge() {
-    static auto c = [] {
+    static auto c = OnDemand("merge", [](AudioClip& clip) {
         Synth k(0.6f);
         k.Tone(0, 0.5f, 523, 530, 0.25f);
         k.Tone(0.05f, 0.5f, 659, 665, 0.25f);
         k.Tone(0.1f, 0.5f, 784, 790, 0.25f);
         k.Tone(0.15f, 0.45f, 1046, 1050, 0.2f);
         k.Noise(0, 0.3f, 0.08f, 0.1f);
-        return k.Done("merge");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Coin() {
-    static auto c = [] {
+    static auto c = OnDemand("coin", [](AudioClip& clip) {
         Synth k(0.25f);
         k.Tone(0, 0.07f, 988, 988, 0.3f, 0.3f);
         k.Tone(0.06f, 0.19f, 1319, 1319, 0.3f, 0.3f);
-        return k.Done("coin");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Button() {
-    static auto c = [] {
+    static auto c = OnDemand("button", [](AudioClip& clip) {
         Synth k(0.08f);
         k.Tone(0, 0.06f, 900, 600, 0.35f, 0.4f);
-        return k.Done("button");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Victory() {
-    static auto c = [] {
+    static auto c = OnDemand("victory", [](AudioClip& clip) {
         Synth k(1.2f);
         const float notes[] = {523, 659, 784, 1046};
         for (int i = 0; i < 4; ++i)
             k.Tone(0.13f * static_cast<float>(i), 0.3f, notes[i], notes[i], 0.3f, 0.3f);
         k.Tone(0.52f, 0.65f, 1046, 1046, 0.3f, 0.2f);
         k.Tone(0.52f, 0.65f, 784, 784, 0.2f, 0.2f);
-        return k.Done("victory");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::Defeat() {
-    static auto c = [] {
+    static auto c = OnDemand("defeat", [](AudioClip& clip) {
         Synth k(1.1f);
         const float notes[] = {392, 370, 349, 262};
         for (int i = 0; i < 4; ++i)
             k.Tone(0.22f * static_cast<float>(i), i == 3 ? 0.45f : 0.25f, notes[i], notes[i] * 0.98f, 0.3f,
                    0.4f);
-        return k.Done("defeat");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
@@ -156,7 +161,7 @@ constexpr int kF4 = -4, kG4 = -2, kA4 = 0, kB4 = 2, kC5 = 3, kD5 = 5, kE5 = 7, k
 }  // namespace
 
 std::shared_ptr<AudioClip> SoundBank::PrepareMusic() {
-    static auto c = [] {
+    static auto c = OnDemand("music_prepare", [](AudioClip& clip) {
         // 104 beats a minute, eight bars over C - Am - F - G twice, the second time with the
         // melody an octave-step higher at its end. Every note ends inside the loop, so the
         // join is seamless.
@@ -185,13 +190,13 @@ std::shared_ptr<AudioClip> SoundBank::PrepareMusic() {
             for (int i = 1; i < 8; i += 2)
                 k.Noise(t0 + kBeat * 0.5f * static_cast<float>(i), 0.05f, 0.05f, 0.3f);
         }
-        return k.Done("music_prepare");
-    }();
+        k.Into(clip);
+    });
     return c;
 }
 
 std::shared_ptr<AudioClip> SoundBank::BattleMusic() {
-    static auto c = [] {
+    static auto c = OnDemand("music_battle", [](AudioClip& clip) {
         // 144 beats a minute in A minor (Am - F - C - G): eighth-note bass, kick on every beat,
         // snare on two and four, hats on the off-beats, a square-wave arpeggio on top.
         constexpr float kBeat = 60.0f / 144.0f;
@@ -221,7 +226,7 @@ std::shared_ptr<AudioClip> SoundBank::BattleMusic() {
                 k.Tone(t0 + kBeat * 0.25f * static_cast<float>(i), kBeat * 0.24f, f, f, 0.07f, 0.6f);
             }
         }
-        return k.Done("music_battle");
-    }();
+        k.Into(clip);
+    });
     return c;
 }

@@ -3,7 +3,7 @@
 
 struct AudioClip;
 
-// The game's sound effects, synthesised once on first use (no sample files). The noise comes
+// The game's sound effects, synthesised once, when first heard (no sample files). The noise comes
 // from a private generator so that building a sound never moves the game's random sequence.
 class SoundBank {
 public:

@@ -8,15 +8,28 @@
 #include "engine/Component.h"
 
 // Mono 16-bit samples (full scale ±32767), synthesised in code: what the audio device plays, so
-// a clip is held once at its size and not again as floats twice as large.
+// a clip is held once at its size and not again as floats twice as large. A clip may be made on
+// demand: `make` fills its samples the first time they are asked for, so a scene that hands its
+// sounds out does not synthesise them before its first picture (nor ever, for one never played).
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
-    std::vector<int16_t> samples;
+    std::vector<int16_t> samples;  // as filled; read them through Samples()
+    void (*make)(AudioClip&) = nullptr;
     static constexpr float kFullScale = 32767.0f;
-    float Sample(size_t i) const { return static_cast<float>(samples[i]) / kFullScale; }
+    const std::vector<int16_t>& Samples() const {
+        if (make != nullptr) {
+            // Clips are made mutable (shared, never const objects); only their reading is const.
+            auto* self = const_cast<AudioClip*>(this);
+            void (*fill)(AudioClip&) = make;
+            self->make = nullptr;
+            fill(*self);
+        }
+        return samples;
+    }
+    float Sample(size_t i) const { return static_cast<float>(Samples()[i]) / kFullScale; }
     float length() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+        return sampleRate > 0 ? static_cast<float>(Samples().size()) / static_cast<float>(sampleRate) : 0;
     }
 };
 

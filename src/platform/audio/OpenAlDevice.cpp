@@ -48,7 +48,7 @@ void OpenAlDevice::PlayMusic(const AudioClip* clip, float volume) {
     if (context_ == nullptr) return;
     alSourceStop(music_);
     alSourcei(music_, AL_BUFFER, 0);
-    if (clip == nullptr || clip->samples.empty() || clip->sampleRate <= 0) return;
+    if (clip == nullptr || clip->Samples().empty() || clip->sampleRate <= 0) return;
     alSourcei(music_, AL_BUFFER, static_cast<ALint>(BufferFor(*clip)));
     alSourcef(music_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(music_);
@@ -57,17 +57,17 @@ void OpenAlDevice::PlayMusic(const AudioClip* clip, float volume) {
 unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
     Buffer& b = buffers_[&clip];
     // Clips are long-lived; a different clip at a recycled address is caught by name and size.
-    if (b.id != 0 && b.name == clip.name && b.samples == clip.samples.size()) return b.id;
+    if (b.id != 0 && b.name == clip.name && b.samples == clip.Samples().size()) return b.id;
     if (b.id == 0) alGenBuffers(1, &b.id);
-    alBufferData(b.id, AL_FORMAT_MONO16, clip.samples.data(),
-                 static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.sampleRate);
+    alBufferData(b.id, AL_FORMAT_MONO16, clip.Samples().data(),
+                 static_cast<ALsizei>(clip.Samples().size() * sizeof(int16_t)), clip.sampleRate);
     b.name = clip.name;
-    b.samples = clip.samples.size();
+    b.samples = clip.Samples().size();
     return b.id;
 }
 
 void OpenAlDevice::PlayOneShot(const AudioClip& clip, float volume) {
-    if (context_ == nullptr || clip.samples.empty() || clip.sampleRate <= 0) return;
+    if (context_ == nullptr || clip.Samples().empty() || clip.sampleRate <= 0) return;
     unsigned buffer = BufferFor(clip);
     // A free voice if there is one, else the one after the last started (the oldest).
     unsigned voice = voices_[nextVoice_];
