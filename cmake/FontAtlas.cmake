@@ -1,5 +1,5 @@
 # The UI font's atlas, baked at build time by tools/FontBake.cpp from the characters the
-# game's sources use: the game packs the PNG and its metrics, never the TrueType font.
+# game's sources use: the game packs the atlas and its metrics, never the TrueType font.
 # On the web the tool is built by em++ too and runs under node (the toolchain's emulator).
 
 # rumblox_font_atlas(<out_var>): sets <out_var> to the two generated files.
@@ -22,13 +22,13 @@ function(rumblox_font_atlas out_var)
     set(list_file "${dir}/UiFontTexts.txt")
     string(REPLACE ";" "\n" lines "${texts}")
     file(CONFIGURE OUTPUT "${list_file}" CONTENT "${lines}\n")
-    set(png "${dir}/UiFontAtlas.png")
-    set(metrics "${dir}/UiFontMetrics.json")
+    set(atlas "${dir}/UiFontAtlas.bin")
+    set(metrics "${dir}/UiFontMetrics.bin")
     add_custom_command(
-        OUTPUT "${png}" "${metrics}"
-        COMMAND rumblox_fontbake "${RUMBLOX_FONT}" "${png}" "${metrics}" "${list_file}"
+        OUTPUT "${atlas}" "${metrics}"
+        COMMAND rumblox_fontbake "${RUMBLOX_FONT}" "${atlas}" "${metrics}" "${list_file}"
         DEPENDS rumblox_fontbake "${RUMBLOX_FONT}" "${list_file}" ${texts}
         COMMENT "Baking the UI font atlas"
         VERBATIM)
-    set(${out_var} "${png}" "${metrics}" PARENT_SCOPE)
+    set(${out_var} "${atlas}" "${metrics}" PARENT_SCOPE)
 endfunction()

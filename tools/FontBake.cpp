@@ -1,13 +1,15 @@
 // Build-time bake of the UI font: the printable ASCII characters plus every other character
 // that appears in the game's sources (its texts), rendered as a signed distance field into
-// one greyscale PNG, with the metrics beside it as JSON. The game ships these two files, not
-// the TrueType font, and starts drawing text without baking anything.
+// one greyscale atlas, with the metrics beside it, both packed as platform/render/FontPack.h
+// says. The game ships these two files, not the TrueType font, and starts drawing text without
+// baking, decoding or parsing anything.
 //
-//   rumblox_fontbake FONT.ttf OUT.png OUT.json SOURCES.txt
+//   rumblox_fontbake FONT.ttf OUT_ATLAS OUT_METRICS SOURCES.txt
 // SOURCES.txt lists the files to scan for characters, one path a line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/render/FontBakeParams.h"
+#include "platform/render/FontPack.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -66,79 +69,18 @@ void CollectCodepoints(const std::string& text, std::set<uint32_t>& out) {
     }
 }
 
-void PutU32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFFu);
-}
-
-uint32_t Crc32(const std::string& bytes, size_t from) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = from; i < bytes.size(); ++i) {
-        crc ^= static_cast<uint8_t>(bytes[i]);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-    PutU32(png, static_cast<uint32_t>(data.size()));
-    const size_t typeAt = png.size();
-    png += type;
-    png += data;
-    PutU32(png, Crc32(png, typeAt));
-}
-
-// A greyscale PNG whose rows use the "up" filter and whose deflate stream is stored, not
-// compressed. The atlas travels inside the game's binary, which the web server gzips or
-// brotlis whole: stored rows of small vertical differences compress there to about two
-// thirds of what a PNG compressor's own output would take (which nothing compresses further).
-std::string StoredPng(const std::vector<uint8_t>& pixels, int width, int height) {
-    std::string raw;
-    raw.reserve(static_cast<size_t>(width + 1) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        raw += static_cast<char>(2);  // up
-        const uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int x = 0; x < width; ++x)
-            raw += static_cast<char>(y == 0 ? row[x] : static_cast<uint8_t>(row[x] - row[x - width]));
-    }
-    std::string z = "\x78\x01";
-    for (size_t at = 0; at < raw.size();) {
-        const size_t n = std::min<size_t>(raw.size() - at, 65535);
-        z += static_cast<char>(at + n == raw.size() ? 1 : 0);  // stored block, last or not
-        z += static_cast<char>(n & 0xFF);
-        z += static_cast<char>(n >> 8);
-        z += static_cast<char>(~n & 0xFF);
-        z += static_cast<char>((~n >> 8) & 0xFF);
-        z.append(raw, at, n);
-        at += n;
-    }
-    uint32_t a = 1, b = 0;
-    for (const char c : raw) {
-        a = (a + static_cast<uint8_t>(c)) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    PutU32(z, (b << 16) | a);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    PutU32(header, static_cast<uint32_t>(width));
-    PutU32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, filtered, not interlaced
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", "");
-    return png;
-}
-
-std::string Number(float v) {
+// A metric to four significant digits, as the atlas's metrics have always been given: the
+// text layout stays the same to the pixel whatever the pack's form.
+float Rounded(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
-    return buf;
+    return static_cast<float>(std::strtod(buf, nullptr));
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: rumblox_fontbake FONT.ttf OUT.png OUT.json SOURCES.txt\n");
+        std::fprintf(stderr, "usage: rumblox_fontbake FONT.ttf OUT_ATLAS OUT_METRICS SOURCES.txt\n");
         return 2;
     }
     std::string ttf, sourceList;
@@ -206,38 +148,30 @@ int main(int argc, char** argv) {
         for (int y = 0; y < g.h; ++y)
             std::copy_n(g.sdf.begin() + y * g.w, g.w,
                         pixels.begin() + static_cast<std::ptrdiff_t>((g.y + y) * kWidth + g.x));
-    const std::string png = StoredPng(pixels, kWidth, height);
+    const std::string atlas = FontPack::WriteAtlas(pixels, kWidth, height);
 
     // Metrics at the bake size, pixels; glyph quads relative to the pen on the baseline, y down
     // as stb gives them; the atlas rectangle in pixels.
-    std::string json =
-        "{\"bakeSize\":" + Number(FontBakeParams::kBakeSize) +
-        ",\"padding\":" + std::to_string(FontBakeParams::kPadding) + ",\"width\":" + std::to_string(kWidth) +
-        ",\"height\":" + std::to_string(height) + ",\"ascent\":" + Number(static_cast<float>(asc) * scale) +
-        ",\"descent\":" + Number(static_cast<float>(desc) * scale) +
-        ",\"lineHeight\":" + Number(static_cast<float>(asc - desc + gap) * scale) + ",\n\"glyphs\":[";
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Baked& g = glyphs[i];
-        json += std::string(i ? ",\n" : "\n") + "[" + std::to_string(g.cp) + "," + Number(g.advance) + "," +
-                std::to_string(g.xoff) + "," + std::to_string(g.yoff) + "," + std::to_string(g.w) + "," +
-                std::to_string(g.h) + "," + std::to_string(g.x) + "," + std::to_string(g.y) + "]";
-    }
-    json += "],\n\"kerning\":[";
-    bool first = true;
+    FontPack::Metrics m;
+    m.bakeSize = FontBakeParams::kBakeSize;
+    m.padding = FontBakeParams::kPadding;
+    m.width = kWidth;
+    m.height = height;
+    m.ascent = Rounded(static_cast<float>(asc) * scale);
+    m.descent = Rounded(static_cast<float>(desc) * scale);
+    m.lineHeight = Rounded(static_cast<float>(asc - desc + gap) * scale);
+    for (const Baked& g : glyphs) m.glyphs.push_back({g.cp, Rounded(g.advance), g.xoff, g.yoff, g.w, g.h, g.x, g.y});
     for (uint32_t a = FontBakeParams::kAsciiFirst; a <= FontBakeParams::kAsciiLast; ++a)
         for (uint32_t b = FontBakeParams::kAsciiFirst; b <= FontBakeParams::kAsciiLast; ++b) {
             const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(a), static_cast<int>(b));
-            if (k == 0) continue;
-            json += std::string(first ? "" : ",") + "[" + std::to_string(a) + "," + std::to_string(b) + "," +
-                    Number(static_cast<float>(k) * scale) + "]";
-            first = false;
+            if (k != 0) m.kerning.push_back({a, b, Rounded(static_cast<float>(k) * scale)});
         }
-    json += "]}\n";
-    if (!WriteIfChanged(argv[2], png) || !WriteIfChanged(argv[3], json)) {
+    const std::string metrics = FontPack::WriteMetrics(m);
+    if (!WriteIfChanged(argv[2], atlas) || !WriteIfChanged(argv[3], metrics)) {
         std::fprintf(stderr, "rumblox_fontbake: cannot write %s or %s\n", argv[2], argv[3]);
         return 1;
     }
-    std::printf("rumblox_fontbake: %zu glyphs, %dx%d atlas, %zu bytes of PNG\n", glyphs.size(), kWidth,
-                height, png.size());
+    std::printf("rumblox_fontbake: %zu glyphs, %dx%d atlas, %zu + %zu bytes packed\n", glyphs.size(), kWidth,
+                height, atlas.size(), metrics.size());
     return 0;
 }

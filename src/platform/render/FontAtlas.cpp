@@ -4,12 +4,7 @@
 #include <string>
 
 #include "engine/Debug.h"
-#include "engine/Json.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
+#include "platform/render/FontPack.h"
 
 namespace {
 constexpr uint32_t kCount = FontBakeParams::kAsciiLast - FontBakeParams::kAsciiFirst + 1;
@@ -18,101 +13,64 @@ bool Fail(const std::string& why) {
     Debug::LogError("Renderer: the packed font atlas " + why + "; texts will not show");
     return false;
 }
-
-// Typed reads that cannot throw (the web build has no exception catching): a member that is
-// missing or not a number reads as `fallback`.
-template <class T>
-T Number(const Json::Value& v, T fallback) {
-    return v.is_number() ? v.get<T>() : fallback;
-}
-template <class T>
-T Member(const Json::Value& object, const char* key, T fallback) {
-    const auto it = object.find(key);
-    return it == object.end() ? fallback : Number(*it, fallback);
-}
-bool AllNumbers(const Json::Value& array) {
-    return std::all_of(array.begin(), array.end(), [](const Json::Value& v) { return v.is_number(); });
-}
 }  // namespace
 
 FontAtlas::~FontAtlas() {
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::Load(std::string_view png, std::string_view metricsJson) {
-    std::string error;
-    const std::optional<Json::Value> doc = Json::Parse(metricsJson, error);
-    if (!doc || !doc->is_object()) return Fail("metrics cannot be read (" + error + ")");
-    const Json::Value& m = *doc;
-    if (Member(m, "bakeSize", 0.0f) != kBakeSize || Member(m, "padding", 0) != kPadding)
+bool FontAtlas::Load(std::string_view atlasPack, std::string_view metricsPack) {
+    FontPack::Metrics m;
+    std::string why;
+    if (!FontPack::ReadMetrics(metricsPack, m, why)) return Fail("metrics " + why);
+    if (m.bakeSize != kBakeSize || m.padding != kPadding)
         return Fail("was baked with other settings than this renderer draws with");
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                                            static_cast<int>(png.size()), &w, &h, &channels, 1);
-    if (pixels == nullptr) return Fail("image cannot be decoded");
-    if (w != Member(m, "width", 0) || h != Member(m, "height", 0)) {
-        stbi_image_free(pixels);
-        return Fail("image does not match its metrics");
-    }
-    ascent_ = Member(m, "ascent", 0.0f);
-    descent_ = Member(m, "descent", 0.0f);
-    lineHeight_ = Member(m, "lineHeight", 0.0f);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!FontPack::ReadAtlas(atlasPack, pixels, w, h, why)) return Fail("image " + why);
+    if (w != m.width || h != m.height) return Fail("image does not match its metrics");
+    ascent_ = m.ascent;
+    descent_ = m.descent;
+    lineHeight_ = m.lineHeight;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const auto glyphs = m.find("glyphs");
-    if (glyphs != m.end() && glyphs->is_array()) {
-        for (const Json::Value& e : *glyphs) {
-            if (!e.is_array() || e.size() != 8 || !e[0].is_number_unsigned() || !AllNumbers(e)) continue;
-            const auto cp = e[0].get<uint32_t>();
-            const float adv = e[1].get<float>(), xoff = e[2].get<float>(), yoff = e[3].get<float>();
-            const float gw = e[4].get<float>(), gh = e[5].get<float>(), px = e[6].get<float>(),
-                        py = e[7].get<float>();
-            if (px < 0 || py < 0 || px + gw > fw || py + gh > fh) continue;  // outside the image
-            Glyph g;
-            g.advance = adv;
-            g.present = true;
-            // stb's y runs down from the baseline; ours runs up.
-            g.x0 = xoff;
-            g.x1 = xoff + gw;
-            g.y0 = -(yoff + gh);
-            g.y1 = -yoff;
-            g.u0 = px / fw;
-            g.u1 = (px + gw) / fw;
-            g.v0 = (py + gh) / fh;  // bottom of the glyph
-            g.v1 = py / fh;
-            if (cp >= kFirst && cp <= kLast)
-                ascii_[cp - kFirst] = g;
-            else
-                others_.emplace_back(cp, g);
-        }
+    for (const FontPack::Glyph& e : m.glyphs) {
+        const float gw = static_cast<float>(e.width), gh = static_cast<float>(e.height);
+        const float px = static_cast<float>(e.x), py = static_cast<float>(e.y);
+        if (e.width < 0 || e.height < 0 || px < 0 || py < 0 || px + gw > fw || py + gh > fh) continue;  // outside
+        Glyph g;
+        g.advance = e.advance;
+        g.present = true;
+        // stb's y runs down from the baseline; ours runs up.
+        g.x0 = static_cast<float>(e.xoff);
+        g.x1 = static_cast<float>(e.xoff) + gw;
+        g.y0 = -(static_cast<float>(e.yoff) + gh);
+        g.y1 = -static_cast<float>(e.yoff);
+        g.u0 = px / fw;
+        g.u1 = (px + gw) / fw;
+        g.v0 = (py + gh) / fh;  // bottom of the glyph
+        g.v1 = py / fh;
+        if (e.codepoint >= kFirst && e.codepoint <= kLast)
+            ascii_[e.codepoint - kFirst] = g;
+        else
+            others_.emplace_back(e.codepoint, g);
     }
     std::sort(others_.begin(), others_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (!ascii_['?' - kFirst].present) {
-        stbi_image_free(pixels);
-        return Fail("has no '?' to stand in for missing characters");
-    }
+    if (!ascii_['?' - kFirst].present) return Fail("has no '?' to stand in for missing characters");
     kerning_.assign(static_cast<size_t>(kCount * kCount), 0);
-    const auto pairs = m.find("kerning");
-    if (pairs != m.end() && pairs->is_array()) {
-        for (const Json::Value& e : *pairs) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number_unsigned() || !e[1].is_number_unsigned() ||
-                !e[2].is_number())
-                continue;
-            const auto a = e[0].get<uint32_t>(), b = e[1].get<uint32_t>();
-            if (a < kFirst || a > kLast || b < kFirst || b > kLast) continue;
-            kerning_[(a - kFirst) * kCount + (b - kFirst)] = e[2].get<float>();
-        }
+    for (const FontPack::Kerning& k : m.kerning) {
+        if (k.left < kFirst || k.left > kLast || k.right < kFirst || k.right > kLast) continue;
+        kerning_[(k.left - kFirst) * kCount + (k.right - kFirst)] = k.advance;
     }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    stbi_image_free(pixels);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 // The UI font as a signed-distance-field atlas baked at build time (tools/FontBake.cpp), so
 // a single texture draws crisp text and outlines at every size the UI asks for and nothing is
-// baked at start. Loaded from the packed PNG and its metrics.
+// baked at start. Loaded from the packed atlas and its metrics (platform/render/FontPack.h).
 class FontAtlas {
 public:
     struct Glyph {
@@ -29,9 +29,9 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // The baked atlas image and its metrics; a bad pair is refused with one log line and the
-    // UI draws without text.
-    bool Load(std::string_view png, std::string_view metricsJson);
+    // The baked atlas and its metrics, as packed by the bake tool; a bad pair is refused with
+    // one log line and the UI draws without text.
+    bool Load(std::string_view atlasPack, std::string_view metricsPack);
     bool valid() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
 

@@ -42,9 +42,9 @@ bool IsBreak(uint32_t cp) {
 }
 }  // namespace
 
-bool UiRenderer::Init(std::string_view fontAtlasPng, std::string_view fontMetrics) {
+bool UiRenderer::Init(std::string_view fontAtlas, std::string_view fontMetrics) {
     if (!batch_.Init()) return false;
-    font_.Load(fontAtlasPng, fontMetrics);  // without a font the UI still draws its shapes
+    font_.Load(fontAtlas, fontMetrics);  // without a font the UI still draws its shapes
     drawList_.reserve(512);
     lines_.reserve(16);
     return true;

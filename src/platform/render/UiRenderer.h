@@ -25,7 +25,7 @@ class Text;
 class UiRenderer {
 public:
     // The font atlas baked at build time: its PNG and metrics (either may be empty: no text).
-    bool Init(std::string_view fontAtlasPng, std::string_view fontMetrics);
+    bool Init(std::string_view fontAtlas, std::string_view fontMetrics);
     void Draw(const Camera* camera, int width, int height);
     const FontAtlas& font() const { return font_; }
     // Particle systems under a screen-space canvas belong to the 2D pass, not the 3D one.
