@@ -113,12 +113,14 @@ inline void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
 }
 
 // Copies `bytes` of `data` to the start of the buffer bound to `target`, whose storage holds
-// `capacity` bytes. The storage grows only when it is too small, to twice what is asked, so a
-// frame a little fuller than the first does not grow it again: a steady frame copies into what
-// the driver already holds, where re-specifying the storage every frame makes drivers allocate.
+// `capacity` bytes. The storage grows only when it is too small, to a quarter more than is
+// asked, so a frame a little fuller than the first does not grow it again: a steady frame copies
+// into what the driver already holds, where re-specifying the storage every frame makes drivers
+// allocate. (A software GL holds the storage in the process's memory: room for twice a frame's
+// UI, in both of its buffers, was half a megabyte never used.)
 inline void UploadGrowing(GLenum target, GLsizeiptr bytes, const void* data, GLsizeiptr& capacity) {
     if (bytes > capacity) {
-        capacity = 2 * bytes;
+        capacity = bytes + bytes / 4;
         glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(target, 0, bytes, data);
