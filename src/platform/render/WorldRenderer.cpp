@@ -52,12 +52,14 @@ vec3 Unpack(float whole) {
     uint v = uint(whole);
     return vec3(float(v >> 16u), float((v >> 8u) & 255u), float(v & 255u)) / 255.0;
 }
+// Every input costs a software rasteriser setup work and memory for each triangle it bins (the
+// frame's triangles, tens of thousands on a full board, are held until drawn): what can be worked
+// out per vertex is. The body colour's mix is linear, so mixing at the corners and interpolating
+// gives what mixing each pixel did.
 out vec3 vNormal;
 out vec4 vColor;
-// A part's material is the same at its every vertex: not interpolated.
-flat out vec4 vTint;
-flat out vec3 vEmission;
-flat out float vUnlit;
+// A part's glow (rgb) and whether it is unlit (a) are the same at its every vertex.
+flat out vec4 vEmission;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
@@ -67,9 +69,7 @@ void main() {
         vWorld = aPos;
         vNormal = vec3(0.0, 1.0, 0.0);
         vColor = aColor;
-        vTint = vec4(0.0);
-        vEmission = vec3(0.0);
-        vUnlit = 1.0;
+        vEmission = vec4(0.0, 0.0, 0.0, 1.0);
         vShadow = vec4(0.0, 0.0, 0.0, 1.0);
         gl_Position = uViewProj * vec4(aPos, 1.0);
         return;
@@ -87,9 +87,8 @@ void main() {
     vec4 material = SlotValue(at, 3);
     vec3 rest = Unpack(material.w);  // colour alpha, body colour amount, flags
     vColor = aColor * vec4(Unpack(material.x), rest.x);
-    vTint = vec4(Unpack(material.y), rest.y);
-    vEmission = Unpack(material.z);
-    vUnlit = float(uint(material.w) & 1u);
+    vColor.rgb = mix(vColor.rgb, Unpack(material.y), rest.y);
+    vEmission = vec4(Unpack(material.z), float(uint(material.w) & 1u));
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -100,9 +99,7 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
-flat in vec4 vTint;
-flat in vec3 vEmission;
-flat in float vUnlit;
+flat in vec4 vEmission;
 in vec3 vWorld;
 in vec4 vShadow;
 uniform vec3 uLightDir;
@@ -133,9 +130,8 @@ float Lightness(float ndl) {
 
 void main() {
     vec4 base = vColor;
-    base.rgb = mix(base.rgb, vTint.rgb, vTint.a);
     vec3 rgb;
-    if (vUnlit > 0.5) {
+    if (vEmission.a > 0.5) {
         rgb = base.rgb;
     } else {
         vec3 n = normalize(vNormal);
@@ -147,7 +143,7 @@ void main() {
         if (ndl > 0.0) light += uLightColor * ndl * Lightness(ndl);
         rgb = base.rgb * light;
     }
-    rgb += vEmission;  // already times its strength
+    rgb += vEmission.rgb;  // already times its strength
     float dist = length(vWorld - uEye);
     float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     rgb = mix(rgb, uFogColor, fog);
