@@ -13,8 +13,8 @@ struct BackEndOptions {
     int height = 1170;
     std::string screenshotPath;  // the screenshot back end's PNG
     bool audio = true;
-    // How a window smooths the world's edges: auto, msaa, post or off (see Renderer::Init).
-    std::string antialias = "auto";
+    // How a window smooths edges: msaa, post or off (see Renderer::Init).
+    std::string antialias = "msaa";
 };
 
 struct BackEnd {

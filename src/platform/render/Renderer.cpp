@@ -56,19 +56,9 @@ double SecondsSinceStart() {
     return ticks > 0 ? uptime - std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks) : -1;
 #endif
 }
-// A software GL keeps multisampled pictures in the process's memory and pays for every sample
-// on the CPU; a graphics card does neither.
-bool IsSoftwareGl(std::string_view renderer) {
-    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer",
-                                  "Microsoft Basic Render"})
-        if (renderer.find(name) != std::string_view::npos) return true;
-    return false;
-}
-
-WorldTarget::Mode WorldModeFor(std::string_view antialias, std::string_view renderer) {
+WorldTarget::Mode WorldModeFor(std::string_view antialias) {
     if (antialias == "msaa") return WorldTarget::Mode::Multisample;
     if (antialias == "post") return WorldTarget::Mode::Post;
-    if (antialias == "auto") return IsSoftwareGl(renderer) ? WorldTarget::Mode::Post : WorldTarget::Mode::Multisample;
     return WorldTarget::Mode::Direct;
 }
 }  // namespace
@@ -77,10 +67,10 @@ bool Renderer::Init(std::string_view antialias) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "unknown";
-    const WorldTarget::Mode mode = WorldModeFor(antialias, renderer ? renderer : "");
+    const WorldTarget::Mode mode = WorldModeFor(antialias);
     Debug::Log(std::string("Renderer: ") + glVersion_ + " on " + (renderer ? renderer : "unknown") +
                (mode == WorldTarget::Mode::Post          ? "; edges smoothed by a post pass"
-                : mode == WorldTarget::Mode::Multisample ? "; the world in 4x samples"
+                : mode == WorldTarget::Mode::Multisample ? "; drawn in 4x samples"
                                                          : ""));
     if (Application::HasSetting("stats")) {
         const long every = std::strtol(Application::GetSetting("stats").c_str(), nullptr, 10);
@@ -114,17 +104,21 @@ void Renderer::Render(int width, int height) {
     const double started = statsEvery_ > 0 ? ThreadSeconds() : 0;
     glCalls = {};
     const Camera* camera = Camera::main();
+    // With samples the UI goes into them too: its stars, rays and triangles have no smoothed
+    // edges of their own. A post pass would blur its small text, so there it comes after.
+    const bool uiInTarget = worldTarget_.mode() == WorldTarget::Mode::Multisample;
+    worldTarget_.Begin(width, height);
     if (camera != nullptr && camera->isActiveAndEnabled()) {
-        worldTarget_.Begin(width, height);
         world_.Draw(*camera, width, height, frames_);
-        worldTarget_.End();
     } else {
         camera = nullptr;
         glViewport(0, 0, width, height);
         glClearColor(0.08f, 0.09f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    ui_.Draw(camera, width, height);
+    if (uiInTarget) ui_.Draw(camera, width, height);
+    worldTarget_.End();
+    if (!uiInTarget) ui_.Draw(camera, width, height);
     lastFrame_ = glCalls;
     // One line per run, also without --stats: how long a player waited for the board.
     if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {

@@ -11,9 +11,11 @@
 // world through the main camera, then the UI. Needs a current GL context.
 class Renderer {
 public:
-    // antialias: how the world's edges are smoothed. "off" leaves it to the output's own samples
-    // (a browser canvas has them); "auto" draws the world into 4x samples on a graphics card and
-    // smooths it with a post pass on a software GL; "msaa" and "post" pick one.
+    // antialias: how edges are smoothed. "off" leaves it to the output's own samples (a browser
+    // canvas has them); "msaa" draws the frame into 4x samples of its own; "post" draws the world
+    // once per pixel and smooths it with a pass over the picture, then the UI, for a software GL
+    // short of memory (it holds samples in the process's memory: 20 MB at the phone's size),
+    // at the price of softer small details.
     bool Init(std::string_view antialias = "off");
     // Draws the engine's current state into the bound framebuffer.
     void Render(int width, int height);

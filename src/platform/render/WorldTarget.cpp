@@ -42,7 +42,11 @@ void main() {
     float m = Luma(centre);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
+    float range = hi - lo;
+    // Flat, or a pixel brighter or darker than all four neighbours: a detail a pixel or two
+    // across (an eye, a thin line) rather than a stair on an edge, which blending would erase.
+    float outer = max(max(nw, ne), max(sw, se)), inner = min(min(nw, ne), min(sw, se));
+    if (range < max(0.05, hi * 0.125) || m > outer + 0.5 * range || m < inner - 0.5 * range) {
         outColor = vec4(centre, 1.0);
         return;
     }

@@ -2,11 +2,11 @@
 #include "platform/render/Gl.h"
 #include "platform/render/ShaderProgram.h"
 
-// Where the world is drawn before it reaches the screen, so the window itself needs no samples
-// and no depth. A graphics card keeps 4x samples in its own memory (Multisample); a software GL
-// would keep them in the process's, 20 MB at the phone's size, so there the world is drawn once
-// per pixel and its edges are smoothed by a post pass over the picture (Post). The UI smooths
-// its own edges and is drawn after, sharp, straight into the output.
+// Where the frame is drawn before it reaches the screen, so the window itself needs no samples
+// and no depth: 4x samples of its own, resolved into the output (Multisample), or the world once
+// per pixel with its edges smoothed by a pass over the picture (Post), which holds 20 MB less
+// where a software GL keeps samples in the process's memory, at the price of softer small
+// details (a pixel or two across: an eye, a thin stroke of text, so the UI is drawn after it).
 class WorldTarget {
 public:
     enum class Mode { Direct, Multisample, Post };
@@ -19,10 +19,10 @@ public:
     // False when the mode cannot be had here (no program); the world is then drawn direct.
     bool Init(Mode mode);
     Mode mode() const { return mode_; }
-    // Binds the world's framebuffer at the frame's size; the framebuffer bound before is where
+    // Binds the target's framebuffer at the frame's size; the framebuffer bound before is where
     // End puts the picture.
     void Begin(int width, int height);
-    // The world's picture into the output, which is left bound, at the frame's viewport.
+    // The target's picture into the output, which is left bound, at the frame's viewport.
     void End();
 
 private:
