@@ -37,8 +37,8 @@ constexpr const char* kUsage =
     "  --size WxH            the phone's size in pixels (default 540x1170)\n"
     "  --data-dir DIR        folder of the saved progress (default: the XDG data folder)\n"
     "  --mute                no sound\n"
-    "  --antialias MODE      how the window smooths edges: msaa (default, 4x samples), post (a pass\n"
-    "                        over the picture: 20 MB less on a software GL, small details softer), off\n"
+    "  --antialias MODE      how the window smooths edges: auto (default: 4x samples on a graphics\n"
+    "                        card, a pass over the picture on a software GL), msaa, post or off\n"
     "  --stats [N]           every N frames (default 120) log the GL calls and renderer CPU time\n"
     "  --script STEPS        pointer events at frames, e.g. \"40:tap:270,1060;90:drag:270,690,350,690,20\"\n"
     "                        (F:down|move|up|tap:X,Y or F:drag:X0,Y0,X1,Y1,N; pixels from the top left)\n"
@@ -116,10 +116,10 @@ BackEndOptions BackEndOptionsFromSettings() {
     options.audio = !Application::HasSetting("mute");
     if (Application::HasSetting("antialias")) {
         const std::string mode = Application::GetSetting("antialias");
-        if (mode == "msaa" || mode == "post" || mode == "off")
+        if (mode == "auto" || mode == "msaa" || mode == "post" || mode == "off")
             options.antialias = mode;
         else
-            Debug::LogWarning("Setting --antialias \"" + mode + "\" is not msaa, post or off; using msaa");
+            Debug::LogWarning("Setting --antialias \"" + mode + "\" is not auto, msaa, post or off; using auto");
     }
     return options;
 }

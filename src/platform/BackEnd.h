@@ -13,8 +13,8 @@ struct BackEndOptions {
     int height = 1170;
     std::string screenshotPath;  // the screenshot back end's PNG
     bool audio = true;
-    // How a window smooths edges: msaa, post or off (see Renderer::Init).
-    std::string antialias = "msaa";
+    // How a window smooths edges: auto, msaa, post or off (see Renderer::Init).
+    std::string antialias = "auto";
 };
 
 struct BackEnd {

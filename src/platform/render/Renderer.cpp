@@ -56,9 +56,19 @@ double SecondsSinceStart() {
     return ticks > 0 ? uptime - std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks) : -1;
 #endif
 }
-WorldTarget::Mode WorldModeFor(std::string_view antialias) {
+// A software GL keeps multisampled pictures in the process's memory (20 MB at the phone's size)
+// and pays for every sample on the CPU; a graphics card does neither.
+bool IsSoftwareGl(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer",
+                                  "Microsoft Basic Render"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+WorldTarget::Mode WorldModeFor(std::string_view antialias, std::string_view renderer) {
     if (antialias == "msaa") return WorldTarget::Mode::Multisample;
     if (antialias == "post") return WorldTarget::Mode::Post;
+    if (antialias == "auto") return IsSoftwareGl(renderer) ? WorldTarget::Mode::Post : WorldTarget::Mode::Multisample;
     return WorldTarget::Mode::Direct;
 }
 }  // namespace
@@ -67,9 +77,9 @@ bool Renderer::Init(std::string_view antialias) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "unknown";
-    const WorldTarget::Mode mode = WorldModeFor(antialias);
+    const WorldTarget::Mode mode = WorldModeFor(antialias, renderer ? renderer : "");
     Debug::Log(std::string("Renderer: ") + glVersion_ + " on " + (renderer ? renderer : "unknown") +
-               (mode == WorldTarget::Mode::Post          ? "; edges smoothed by a post pass"
+               (mode == WorldTarget::Mode::Post          ? "; edges smoothed by a pass over the picture"
                 : mode == WorldTarget::Mode::Multisample ? "; drawn in 4x samples"
                                                          : ""));
     if (Application::HasSetting("stats")) {
@@ -104,9 +114,8 @@ void Renderer::Render(int width, int height) {
     const double started = statsEvery_ > 0 ? ThreadSeconds() : 0;
     glCalls = {};
     const Camera* camera = Camera::main();
-    // With samples the UI goes into them too: its stars, rays and triangles have no smoothed
-    // edges of their own. A post pass would blur its small text, so there it comes after.
-    const bool uiInTarget = worldTarget_.mode() == WorldTarget::Mode::Multisample;
+    // The UI is smoothed with the world: its stars, rays and triangles have no smoothed edges of
+    // their own (its text and rounded shapes do, and the post pass leaves them be).
     worldTarget_.Begin(width, height);
     if (camera != nullptr && camera->isActiveAndEnabled()) {
         world_.Draw(*camera, width, height, frames_);
@@ -116,9 +125,8 @@ void Renderer::Render(int width, int height) {
         glClearColor(0.08f, 0.09f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (uiInTarget) ui_.Draw(camera, width, height);
+    ui_.Draw(camera, width, height);
     worldTarget_.End();
-    if (!uiInTarget) ui_.Draw(camera, width, height);
     lastFrame_ = glCalls;
     // One line per run, also without --stats: how long a player waited for the board.
     if (!reportedStart_ && SceneManager::activeSceneName() == "GamePlay") {

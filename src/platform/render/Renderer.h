@@ -12,10 +12,10 @@
 class Renderer {
 public:
     // antialias: how edges are smoothed. "off" leaves it to the output's own samples (a browser
-    // canvas has them); "msaa" draws the frame into 4x samples of its own; "post" draws the world
-    // once per pixel and smooths it with a pass over the picture, then the UI, for a software GL
-    // short of memory (it holds samples in the process's memory: 20 MB at the phone's size),
-    // at the price of softer small details.
+    // canvas has them); "msaa" draws the frame into 4x samples of its own; "post" draws it once
+    // per pixel and smooths its edges with a pass over the picture; "auto" is msaa on a graphics
+    // card and post on a software GL, which holds samples in the process's memory (20 MB at the
+    // phone's size) and pays for each on the CPU.
     bool Init(std::string_view antialias = "off");
     // Draws the engine's current state into the bound framebuffer.
     void Render(int width, int height);

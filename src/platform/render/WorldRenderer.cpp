@@ -44,7 +44,6 @@ const char* kLitVertex = "#version 300 es\n"
     "layout(location = 2) in vec4 aColor;\n"
     "layout(location = 3) in float aPart;\n"
     "uniform mat4 uViewProj;\n"
-    "uniform mat4 uLightViewProj;\n"
     "uniform bool uParticles;\n"
     RUMBLOX_SLOT_FETCH R"(
 // Three 8-bit values packed in a float's whole number, the first in the high bits.
@@ -53,15 +52,15 @@ vec3 Unpack(float whole) {
     return vec3(float(v >> 16u), float((v >> 8u) & 255u), float(v & 255u)) / 255.0;
 }
 // Every input costs a software rasteriser setup work and memory for each triangle it bins (the
-// frame's triangles, tens of thousands on a full board, are held until drawn): what can be worked
-// out per vertex is. The body colour's mix is linear, so mixing at the corners and interpolating
-// gives what mixing each pixel did.
+// frame's triangles, tens of thousands on a full board, are held until drawn). The body colour's
+// mix is linear, so mixing at the corners and interpolating gives what mixing each pixel did; the
+// point's place in the shadow map is found per pixel from its place in the world, which the fog
+// needs anyway.
 out vec3 vNormal;
 out vec4 vColor;
 // A part's glow (rgb) and whether it is unlit (a) are the same at its every vertex.
 flat out vec4 vEmission;
 out vec3 vWorld;
-out vec4 vShadow;
 void main() {
     if (uParticles) {
         // A particle's corner: already in the world, its colour as it comes, unlit. One
@@ -70,7 +69,6 @@ void main() {
         vNormal = vec3(0.0, 1.0, 0.0);
         vColor = aColor;
         vEmission = vec4(0.0, 0.0, 0.0, 1.0);
-        vShadow = vec4(0.0, 0.0, 0.0, 1.0);
         gl_Position = uViewProj * vec4(aPos, 1.0);
         return;
     }
@@ -89,7 +87,6 @@ void main() {
     vColor = aColor * vec4(Unpack(material.x), rest.x);
     vColor.rgb = mix(vColor.rgb, Unpack(material.y), rest.y);
     vEmission = vec4(Unpack(material.z), float(uint(material.w) & 1u));
-    vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -101,13 +98,13 @@ in vec3 vNormal;
 in vec4 vColor;
 flat in vec4 vEmission;
 in vec3 vWorld;
-in vec4 vShadow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uEye;
+uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 outColor;
@@ -118,7 +115,8 @@ out vec4 outColor;
 // ramps at its edges. Nine fetches a texel apart would widen the edge by one texel at twice
 // the cost, and on a software rasteriser the fetches are most of a frame's pixel work.
 float Lightness(float ndl) {
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec4 light = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 s = light.xyz / light.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0 || uShadowTexel <= 0.0) return 1.0;
     float depth = s.z - (0.0015 + 0.003 * (1.0 - ndl));
     float h = 0.5 * uShadowTexel;

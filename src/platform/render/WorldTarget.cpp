@@ -14,52 +14,80 @@ void main() {
 )";
 
 // Edge smoothing from the picture alone. A pixel whose brightness differs little from its four
-// diagonal neighbours is kept as it is (most of the frame: one fetch and a compare). On an
-// edge, the edge's direction comes from the neighbours' brightness, and the pixel becomes the
-// mean of bilinear fetches along it: two near ones, or four reaching further when those stay
-// within the neighbourhood's range (a wider blur that overshoots would smear a thin line).
+// neighbours is kept as it is (most of the frame: five fetches and a compare). On an edge, the
+// edge's way (along the rows or the columns) comes from the neighbourhood, and the edge is
+// followed both ways to where it ends; a pixel near an end of a stair step is mixed with the
+// pixel across the edge by how far it lies from that end, half at the end and nothing midway, as
+// the samples of a sloped line would cover it. A pixel whose nearer end turns the other way
+// (the corner of a small detail, an eye's pupil) is left alone: only stairs are blended.
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 outColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(vec2 uv) { return Luma(textureLod(uScene, uv, 0.0).rgb); }
 
-// The pixel and its diagonal neighbours, on texel centres: fetched without filtering, the
-// neighbours clamped to the picture (a fetch outside it is undefined).
-float Neighbour(ivec2 at, ivec2 step) {
+// A neighbour on its texel centre, unfiltered, clamped to the picture (a fetch outside it is
+// undefined).
+float Texel(ivec2 at, ivec2 step) {
     return Luma(texelFetch(uScene, clamp(at + step, ivec2(0), textureSize(uScene, 0) - 1), 0).rgb);
 }
+
+const float kSteps[8] = float[8](1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
 
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     vec3 centre = texelFetch(uScene, at, 0).rgb;
-    float nw = Neighbour(at, ivec2(-1, 1));
-    float ne = Neighbour(at, ivec2(1, 1));
-    float sw = Neighbour(at, ivec2(-1, -1));
-    float se = Neighbour(at, ivec2(1, -1));
     float m = Luma(centre);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
-    float range = hi - lo;
-    // Flat, or a pixel brighter or darker than all four neighbours: a detail a pixel or two
-    // across (an eye, a thin line) rather than a stair on an edge, which blending would erase.
-    float outer = max(max(nw, ne), max(sw, se)), inner = min(min(nw, ne), min(sw, se));
-    if (range < max(0.05, hi * 0.125) || m > outer + 0.5 * range || m < inner - 0.5 * range) {
+    float n = Texel(at, ivec2(0, 1)), s = Texel(at, ivec2(0, -1));
+    float e = Texel(at, ivec2(1, 0)), w = Texel(at, ivec2(-1, 0));
+    float hi = max(m, max(max(n, s), max(e, w)));
+    float lo = min(m, min(min(n, s), min(e, w)));
+    if (hi - lo < max(0.0625, hi * 0.166)) {
         outColor = vec4(centre, 1.0);
         return;
     }
-    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));  // along the edge
-    float soften = max((nw + ne + sw + se) * 0.03125, 0.0078125);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + soften), -8.0, 8.0) * uTexel;
+    float nw = Texel(at, ivec2(-1, 1)), ne = Texel(at, ivec2(1, 1));
+    float sw = Texel(at, ivec2(-1, -1)), se = Texel(at, ivec2(1, -1));
+    // An edge along the rows changes the brightness from row to row.
+    float rowChange = 2.0 * abs(n + s - 2.0 * m) + abs(nw + sw - 2.0 * w) + abs(ne + se - 2.0 * e);
+    float columnChange = 2.0 * abs(e + w - 2.0 * m) + abs(nw + ne - 2.0 * n) + abs(sw + se - 2.0 * s);
+    bool alongRows = rowChange >= columnChange;
+    float before = alongRows ? s : w, after = alongRows ? n : e;
+    // Across the edge: towards the neighbour it differs from most.
+    bool towardsAfter = abs(after - m) >= abs(before - m);
+    float other = towardsAfter ? after : before;
+    float edge = 0.5 * (m + other);
+    float enough = 0.25 * abs(other - m);
+    vec2 along = alongRows ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+    vec2 across = (alongRows ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0)) * (towardsAfter ? 1.0 : -1.0);
     vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 near = 0.5 * (textureLod(uScene, uv - dir * (1.0 / 6.0), 0.0).rgb +
-                       textureLod(uScene, uv + dir * (1.0 / 6.0), 0.0).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (textureLod(uScene, uv - dir * 0.5, 0.0).rgb +
-                                     textureLod(uScene, uv + dir * 0.5, 0.0).rgb);
-    float w = Luma(wide);
-    outColor = vec4(w < lo || w > hi ? near : wide, 1.0);
+    // Half a texel across, a fetch blends this row (or column) with the other side's: the edge's
+    // own brightness until the edge ends.
+    vec2 p0 = uv + 0.5 * across;
+    vec2 back = p0 - along, ahead = p0 + along;
+    float endBack = LumaAt(back) - edge, endAhead = LumaAt(ahead) - edge;
+    bool doneBack = abs(endBack) >= enough, doneAhead = abs(endAhead) >= enough;
+    for (int i = 0; i < 8 && !(doneBack && doneAhead); ++i) {
+        if (!doneBack) {
+            back -= along * kSteps[i];
+            endBack = LumaAt(back) - edge;
+            doneBack = abs(endBack) >= enough;
+        }
+        if (!doneAhead) {
+            ahead += along * kSteps[i];
+            endAhead = LumaAt(ahead) - edge;
+            doneAhead = abs(endAhead) >= enough;
+        }
+    }
+    float toBack = alongRows ? (uv.x - back.x) / uTexel.x : (uv.y - back.y) / uTexel.y;
+    float toAhead = alongRows ? (ahead.x - uv.x) / uTexel.x : (ahead.y - uv.y) / uTexel.y;
+    float nearEnd = toBack < toAhead ? endBack : endAhead;
+    bool stair = (nearEnd < 0.0) != (m - edge < 0.0);
+    float shift = stair ? 0.5 - min(toBack, toAhead) / (toBack + toAhead) : 0.0;
+    outColor = vec4(textureLod(uScene, uv + across * shift, 0.0).rgb, 1.0);
 }
 )";
 

@@ -3,10 +3,9 @@
 #include "platform/render/ShaderProgram.h"
 
 // Where the frame is drawn before it reaches the screen, so the window itself needs no samples
-// and no depth: 4x samples of its own, resolved into the output (Multisample), or the world once
-// per pixel with its edges smoothed by a pass over the picture (Post), which holds 20 MB less
-// where a software GL keeps samples in the process's memory, at the price of softer small
-// details (a pixel or two across: an eye, a thin stroke of text, so the UI is drawn after it).
+// and no depth: 4x samples of its own, resolved into the output (Multisample), or once per pixel
+// with its edges smoothed by a pass over the picture (Post), which holds 20 MB less where a
+// software GL keeps samples in the process's memory.
 class WorldTarget {
 public:
     enum class Mode { Direct, Multisample, Post };
