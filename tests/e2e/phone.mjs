@@ -25,11 +25,7 @@ export async function launchPhone({viewport, dpr}) {
     headless: true,
     args: [
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-quic',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      // The desktop browser's address-bar popup is a page of its own that Chromium builds while
-      // the tab loads (140-240 ms of CPU in a start measured on one core); a phone's browser has
-      // none, and no test opens it.
-      '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup'
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'
     ],
     viewport,
     deviceScaleFactor: dpr,

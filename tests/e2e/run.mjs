@@ -50,8 +50,6 @@ const browser = await chromium.launchPersistentContext(profile, {
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
-    // Not the desktop browser's address-bar popup page (see phone.mjs).
-    '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
   ],
   viewport: VIEWPORT,
   deviceScaleFactor: DPR,
