@@ -86,7 +86,11 @@ bool Renderer::Init(std::string_view antialias) {
         const long every = std::strtol(Application::GetSetting("stats").c_str(), nullptr, 10);
         statsEvery_ = every > 1 && every <= 100'000 ? static_cast<int>(every) : 120;
     }
-    if (!world_.Init()) return false;
+    // A software GL keeps the map in the process's memory and samples it on the CPU, for a
+    // window of a phone's size at a desktop's density: half the side there (0.5 MB).
+    if (!world_.Init(IsSoftwareGl(renderer ? renderer : "") ? WorldRenderer::kShadowSize / 2
+                                                            : WorldRenderer::kShadowSize))
+        return false;
     if (!worldTarget_.Init(mode)) Debug::LogWarning("Renderer: no edge smoothing here; the world is drawn direct");
     StartupClock::Mark("world renderer");
     const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");

@@ -15,10 +15,6 @@
 #include "platform/render/UiRenderer.h"
 
 namespace {
-// 0.5 MB of 16-bit depth at 512²: what a phone's GPU memory and fill rate afford, and a
-// software GL's process memory (1024² held 1.5 MB more, for edges the four-fetch filter softens
-// anyway). The map covers only the board around the camera's focus.
-constexpr int kShadowSize = 512;
 
 // The slot texture: four RGBA32F texels per part (three matrix rows, the packed material), 64
 // parts per row. Kept in step with DrawPlan::Slot.
@@ -185,7 +181,8 @@ WorldRenderer::~WorldRenderer() {
     if (slotTex_) glDeleteTextures(1, &slotTex_);
 }
 
-bool WorldRenderer::Init() {
+bool WorldRenderer::Init(int shadowSize) {
+    shadowSize_ = shadowSize;
     if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
         !depth_.Build("shadow", kDepthVertex, kDepthFragment))
         return false;
@@ -222,7 +219,7 @@ bool WorldRenderer::Init() {
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -313,7 +310,7 @@ void WorldRenderer::UploadSlots() {
 
 void WorldRenderer::DrawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -374,7 +371,7 @@ void WorldRenderer::Draw(const Camera& camera, int width, int height, int64_t fr
     glUniform3f(u_.eye, eye.x, eye.y, eye.z);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows_ ? shadowTex_ : 0);
-    glUniform1f(u_.shadowTexel, shadows_ ? 1.0f / kShadowSize : 0.0f);
+    glUniform1f(u_.shadowTexel, shadows_ ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
 
     bool blending = false;
     glDisable(GL_BLEND);

@@ -20,7 +20,11 @@ public:
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
-    bool Init();
+    // shadowSize: the shadow map's side in texels.
+    bool Init(int shadowSize = kShadowSize);
+    // 2 MB of 16-bit depth at 1024², which a phone's GPU affords; the map covers only the board
+    // around the camera's focus, so its texels stay near a phone's pixels there.
+    static constexpr int kShadowSize = 1024;
     // Draws into the bound framebuffer (width x height) and clears it first.
     void Draw(const Camera& camera, int width, int height, int64_t frame);
     const DrawPlan& plan() const { return plan_; }
@@ -44,6 +48,7 @@ private:
     GLint uDepthViewProj_ = -1, uDepthBatch_ = -1, uDepthSlots_ = -1;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     bool shadows_ = false;
+    int shadowSize_ = kShadowSize;
     GLuint slotTex_ = 0;
     int slotRows_ = 0;  // allocated rows of the slot texture
     GLuint particleVao_ = 0, particleVbo_ = 0;
