@@ -36,6 +36,9 @@ float Texel(ivec2 at, ivec2 step) {
 }
 
 const float kSteps[8] = float[8](1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
+// The steps' count comes from outside so that the compiler keeps one loop instead of eight
+// copies of it: a software GL compiles this pass when the first frame is drawn.
+uniform int uSteps;
 
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
@@ -70,7 +73,7 @@ void main() {
     vec2 back = p0 - along, ahead = p0 + along;
     float endBack = LumaAt(back) - edge, endAhead = LumaAt(ahead) - edge;
     bool doneBack = abs(endBack) >= enough, doneAhead = abs(endAhead) >= enough;
-    for (int i = 0; i < 8 && !(doneBack && doneAhead); ++i) {
+    for (int i = 0; i < uSteps && !(doneBack && doneAhead); ++i) {
         if (!doneBack) {
             back -= along * kSteps[i];
             endBack = LumaAt(back) - edge;
@@ -105,6 +108,7 @@ bool WorldTarget::Init(Mode mode) {
         if (!post_.Build("edge smoothing", kVertex, kFragment) || !post_.valid()) return false;
         post_.Use();
         glUniform1i(post_.Uniform("uScene"), static_cast<GLint>(kSceneUnit - GL_TEXTURE0));
+        glUniform1i(post_.Uniform("uSteps"), 8);
         uTexel_ = post_.Uniform("uTexel");
         glUseProgram(0);
         glGenVertexArrays(1, &vao_);
