@@ -112,6 +112,16 @@ inline void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 }
 
+// A renderbuffer of `format`, `samples` per pixel (0: one), left unbound.
+inline GLuint CreateRenderbuffer(GLenum format, GLsizei width, GLsizei height, GLsizei samples = 0) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return rb;
+}
+
 // Copies `bytes` of `data` to the start of the buffer bound to `target`, whose storage holds
 // `capacity` bytes. The storage grows only when it is too small, to a quarter more than is
 // asked, so a frame a little fuller than the first does not grow it again: a steady frame copies

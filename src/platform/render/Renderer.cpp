@@ -65,10 +65,10 @@ bool IsSoftwareGl(std::string_view renderer) {
     return false;
 }
 
-WorldTarget::Mode WorldModeFor(std::string_view antialias, std::string_view renderer) {
+WorldTarget::Mode WorldModeFor(std::string_view antialias, bool softwareGl) {
     if (antialias == "msaa") return WorldTarget::Mode::Multisample;
     if (antialias == "post") return WorldTarget::Mode::Post;
-    if (antialias == "auto") return IsSoftwareGl(renderer) ? WorldTarget::Mode::Post : WorldTarget::Mode::Multisample;
+    if (antialias == "auto") return softwareGl ? WorldTarget::Mode::Post : WorldTarget::Mode::Multisample;
     return WorldTarget::Mode::Direct;
 }
 }  // namespace
@@ -77,7 +77,8 @@ bool Renderer::Init(std::string_view antialias) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "unknown";
-    const WorldTarget::Mode mode = WorldModeFor(antialias, renderer ? renderer : "");
+    const bool softwareGl = IsSoftwareGl(renderer ? renderer : "");
+    const WorldTarget::Mode mode = WorldModeFor(antialias, softwareGl);
     Debug::Log(std::string("Renderer: ") + glVersion_ + " on " + (renderer ? renderer : "unknown") +
                (mode == WorldTarget::Mode::Post          ? "; edges smoothed by a pass over the picture"
                 : mode == WorldTarget::Mode::Multisample ? "; drawn in 4x samples"
@@ -88,9 +89,7 @@ bool Renderer::Init(std::string_view antialias) {
     }
     // A software GL keeps the map in the process's memory and samples it on the CPU, for a
     // window of a phone's size at a desktop's density: half the side there (0.5 MB).
-    if (!world_.Init(IsSoftwareGl(renderer ? renderer : "") ? WorldRenderer::kShadowSize / 2
-                                                            : WorldRenderer::kShadowSize))
-        return false;
+    if (!world_.Init(softwareGl ? WorldRenderer::kShadowSize / 2 : WorldRenderer::kShadowSize)) return false;
     if (!worldTarget_.Init(mode)) Debug::LogWarning("Renderer: no edge smoothing here; the world is drawn direct");
     StartupClock::Mark("world renderer");
     const auto atlas = Resources::LoadBytes("Fonts/UiFontAtlas");

@@ -21,7 +21,7 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
     // shadowSize: the shadow map's side in texels.
-    bool Init(int shadowSize = kShadowSize);
+    bool Init(int shadowSize);
     // 2 MB of 16-bit depth at 1024², which a phone's GPU affords; the map covers only the board
     // around the camera's focus, so its texels stay near a phone's pixels there.
     static constexpr int kShadowSize = 1024;

@@ -129,8 +129,14 @@ void WorldTarget::Release() {
 
 bool WorldTarget::Create(int width, int height) {
     Release();
+    GLsizei samples = 0;
+    if (mode_ == Mode::Multisample) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = maxSamples < 4 ? maxSamples : 4;
+    }
+    depth_ = CreateRenderbuffer(GL_DEPTH_COMPONENT24, width, height, samples);
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &depth_);
     if (mode_ == Mode::Post) {
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
@@ -141,25 +147,14 @@ bool WorldTarget::Create(int width, int height) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     } else {
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const GLsizei samples = maxSamples < 4 ? maxSamples : 4;
-        glGenRenderbuffers(1, &color_);
-        glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        color_ = CreateRenderbuffer(GL_RGBA8, width, height, samples);
         // The samples resolve into a plain picture of the same format first: a resolve straight
         // into the window is refused where the window's format differs.
+        resolved_ = CreateRenderbuffer(GL_RGBA8, width, height);
         glGenFramebuffers(1, &resolveFbo_);
-        glGenRenderbuffers(1, &resolved_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolved_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolved_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -167,7 +162,6 @@ bool WorldTarget::Create(int width, int height) {
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(output_));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Debug::LogError("Renderer: world target " + std::to_string(width) + "x" + std::to_string(height) +
